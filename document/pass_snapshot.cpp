@@ -1,0 +1,61 @@
+#include "document/pass_snapshot.h"
+
+#include "document/style_mapping.h"
+#include "document/text_to_int.h"
+
+namespace {
+
+PassLayer TextLayer(const QString& family, const QString& size, const QString& colour,
+                    const StyleMapping& mapping, const QString& opacity, const QString& text,
+                    const QString& x, const QString& y) {
+  PassLayer layer;
+  layer.kind = PassLayer::Kind::kText;
+  layer.text = TextStamp{family,
+                         TextToInt(size),
+                         TextToInt(colour),
+                         mapping.FontStyle(),
+                         TextToInt(opacity),
+                         mapping.RenderingHint(),
+                         text,
+                         TextToInt(x),
+                         TextToInt(y)};
+  return layer;
+}
+
+PassLayer PictureLayer(const QString& path, const QString& x, const QString& y,
+                       const QString& zoom) {
+  PassLayer layer;
+  layer.kind = PassLayer::Kind::kPicture;
+  layer.picture_path = path;
+  layer.picture = PictureStamp{0, TextToInt(x), TextToInt(y), TextToInt(zoom), 1, 0};
+  return layer;
+}
+
+}  // namespace
+
+PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>& rows,
+                         PreviewMode mode, const TextLayerFields& text,
+                         const PictureLayerFields& picture) {
+  PassInput input;
+  input.main_image_path = main_image_path;
+  input.layers.reserve(rows.size());
+  StyleMapping mapping;
+  for (const LayerRow& row : rows) {
+    const auto& c = row.cells;
+    if (row.IsText()) {
+      mapping.Map(TextToInt(c[kStyleColumn]), TextToInt(c[kModeColumn]));
+      input.layers.append(TextLayer(c[kFamilyColumn], c[kSizeColumn], c[kColourColumn], mapping,
+                                    c[kOpacityColumn], c[kTextColumn], c[kXColumn], c[kYColumn]));
+    } else {
+      input.layers.append(PictureLayer(c[kTextColumn], c[kXColumn], c[kYColumn], c[kZoomColumn]));
+    }
+  }
+  if (mode == PreviewMode::kText) {
+    mapping.Map(text.style_index, text.mode_index);
+    input.edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
+                             text.x, text.y);
+  } else if (mode == PreviewMode::kPicture) {
+    input.edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);
+  }
+  return input;
+}

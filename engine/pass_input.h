@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "engine/stamp_values.h"
+
+/// One layer of a compositing pass: a text, or a picture read from a file.
+struct PassLayer {
+  enum class Kind { kText, kPicture };
+  Kind kind = Kind::kText;
+  TextStamp text;        ///< for kText
+  QString picture_path;  ///< for kPicture
+  PictureStamp picture;  ///< for kPicture
+};
+
+/// Everything a compositing pass reads, taken on the window's thread before the pass starts.
+struct PassInput {
+  QString main_image_path;
+  QVector<PassLayer> layers;        ///< the listed layers, in list order
+  std::optional<PassLayer> edited;  ///< the layer being edited, drawn last; none in a batch
+};

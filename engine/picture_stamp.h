@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRandomGenerator>
+#include <QSize>
+
+#include "engine/stamp_values.h"
+
+/// The overlay turned or mirrored by a RotateFlipType code 0..7 (other codes: unchanged).
+QImage RotateFlip(const QImage& overlay, int code);
+
+/// The overlay's size after zooming: own × zoom ÷ 100 rounded down for zoom 0..100.
+QSize ZoomedSize(const QSize& own, int zoom);
+
+/// Top-left of a w × h overlay on a W × H image for placements 0..9 and the (10, 10) fallback.
+QPoint AnchorPosition(int placement, const QSize& canvas, const QSize& overlay, int x, int y);
+
+/// The overlay turned and scaled as it will be drawn, in the canvas's pixel format; null when
+/// it has no pixels left. Preparing once lets a batch draw the same picture many times.
+QImage PreparePicture(const QImage& overlay, int zoom, int rotate_flip);
+
+/// Draws a prepared overlay at its placement (placement 10 draws `repeat` random anchors).
+void DrawPreparedPicture(QImage& canvas, const QImage& prepared, const PictureStamp& stamp,
+                         QRandomGenerator& random);
+
+/// PreparePicture and DrawPreparedPicture in one. A null overlay draws nothing.
+void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& stamp,
+                  QRandomGenerator& random);
+void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& stamp);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+/// One text layer's drawing values, in the order of TxtToPic's parameters.
+struct TextStamp {
+  QString family;     ///< requested font family (see ResolveFontFamily)
+  int size = 0;       ///< em size in pixels; 0 or less draws nothing
+  int colour = 0;     ///< 0x00BBGGRR, top byte ignored
+  int style = 0;      ///< bits: 1 bold, 2 italic, 4 underline, 8 strikeout
+  int opacity = 255;  ///< alpha; only the low 8 bits count
+  int hint = -1;      ///< rendering hint: -1 and 0 Qt's defaults, 1..5 see StampText
+  QString text;       ///< line breaks start new lines at the same x
+  int x = 0;          ///< left of the layout box
+  int y = 0;          ///< top of the layout box
+};
+
+/// One picture layer's placing values, in the order of PicToPic's parameters.
+struct PictureStamp {
+  int placement = 0;  ///< 0 at (x, y); 1..9 anchors; 10 random anchors; else (10, 10)
+  int x = 0;
+  int y = 0;
+  int zoom = 100;       ///< percent; below 0 counts as 0, above 100 as 100 (never enlarged)
+  int repeat = 1;       ///< draws for placement 10, clamped to 1..9
+  int rotate_flip = 0;  ///< 0..7 as Windows' RotateFlipType; other values leave it unturned
+};

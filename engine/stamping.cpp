@@ -1,0 +1,30 @@
+#include "engine/stamping.h"
+
+#include "engine/image_codec.h"
+#include "engine/picture_stamp.h"
+#include "engine/text_stamp.h"
+
+QImage MakeCanvas(QImage decoded) {
+  if (decoded.isNull()) return {};
+  decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  return decoded;
+}
+
+QByteArray TxtToPic(const QByteArray& image, const QString& font_family, int font_size, int colour,
+                    int font_style, int opacity, int rendering_hint, const QString& text, int x,
+                    int y) {
+  QImage canvas = MakeCanvas(BytesToBitmap(image));
+  if (canvas.isNull()) return {};
+  StampText(canvas, TextStamp{font_family, font_size, colour, font_style, opacity, rendering_hint,
+                              text, x, y});
+  return BitmapToPng(canvas);
+}
+
+QByteArray PicToPic(const QByteArray& image, const QByteArray& overlay, int placement, int x, int y,
+                    int zoom, int repeat_count, int rotate_flip) {
+  QImage canvas = MakeCanvas(BytesToBitmap(image));
+  if (canvas.isNull()) return {};
+  StampPicture(canvas, BytesToBitmap(overlay),
+               PictureStamp{placement, x, y, zoom, repeat_count, rotate_flip});
+  return BitmapToPng(canvas);
+}

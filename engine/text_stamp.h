@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <QString>
+
+#include "engine/stamp_values.h"
+
+/// The ARGB brush colour built from a 0x00BBGGRR colour and an opacity.
+QRgb TextArgb(int colour, int opacity);
+
+/// Draws the text onto the canvas in place, unclipped and unwrapped from (x, y); the canvas keeps
+/// its size. Draws nothing for an unknown family, a size of 0 or less, or an empty text.
+/// Hints: 1 no antialiasing, full hinting; 2 no antialiasing, no hinting; 3 antialiasing, full
+/// hinting; 4 antialiasing, no hinting; 5 antialiasing; anything else leaves Qt's defaults.
+void StampText(QImage& canvas, const TextStamp& stamp);
