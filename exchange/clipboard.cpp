@@ -1,0 +1,10 @@
+#include "exchange/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void SystemClipboard::PutClipboardText(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+}
+
+QString SystemClipboard::GetClipboardText() const { return QGuiApplication::clipboard()->text(); }
