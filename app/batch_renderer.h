@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QVector>
+#include <functional>
+
+#include "app/render_job.h"
+#include "app/render_plan.h"
+
+class PreparedLayers;
+
+/// Called on the calling thread for each finished job (in the order they finish).
+using JobFinished = std::function<void(const RenderJob& job, const RenderOutcome& outcome)>;
+/// Called on the calling thread now and then, and once more at the end, with the jobs done.
+using BatchProgress = std::function<void(int done)>;
+
+/// Renders the jobs on `threads` workers; each worker takes the next job only when it has written
+/// its last one, so at most `threads` images are held at once however many jobs there are. Blocks
+/// until every job is done; returns the number written.
+int RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int quality, int threads,
+             const JobFinished& finished, const BatchProgress& progress);

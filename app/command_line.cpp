@@ -1,0 +1,63 @@
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "app/layer_commands.h"
+#include "app/render_command.h"
+
+namespace {
+
+QString GeneralHelp(const QString& program) {
+  return QStringLiteral(
+             "Usage: %1 COMMAND [options]\n"
+             "Without arguments, opens the window.\n"
+             "\n"
+             "Commands:\n"
+             "  render   Stamp a layer list onto image files or folders of them.\n"
+             "  script   Print the command script of a layer list.\n"
+             "  json     Print the layer JSON of a layer list.\n"
+             "  convert  Convert a layer list between .json and .zorv.\n"
+             "\n"
+             "'%1 COMMAND --help' describes each command.\n")
+      .arg(program);
+}
+
+}  // namespace
+
+int RunCommand(const QStringList& arguments, CommandStreams& streams) {
+  const QString program = arguments.value(0, QStringLiteral("imarok"));
+  const QString command = arguments.value(1);
+  if (command == QLatin1String("render")) return RunRenderCommand(arguments, streams);
+  if (command == QLatin1String("script")) return RunScriptCommand(arguments, streams);
+  if (command == QLatin1String("json")) return RunJsonCommand(arguments, streams);
+  if (command == QLatin1String("convert")) return RunConvertCommand(arguments, streams);
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+      command == QLatin1String("help")) {
+    streams.out << GeneralHelp(program);
+    return kExitDone;
+  }
+  streams.err << (command.isEmpty() ? QStringLiteral("No command given.")
+                                    : QStringLiteral("Unknown command: %1").arg(command))
+              << "\n\n"
+              << GeneralHelp(program);
+  return kExitUsage;
+}
+
+int RunCommandLine(int argc, char* argv[]) {
+  // Rendering needs fonts but no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  }
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("imarok"));
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  CommandStreams streams{out, err, isatty(fileno(stderr)) != 0};
+  const int status = RunCommand(QGuiApplication::arguments(), streams);
+  out.flush();
+  err.flush();
+  return status;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+#include "app/command_streams.h"
+
+/// `imarok script LAYERS`: prints the command script of the layer list.
+int RunScriptCommand(const QStringList& arguments, CommandStreams& streams);
+/// `imarok json LAYERS`: prints the layer JSON of the layer list, one line.
+int RunJsonCommand(const QStringList& arguments, CommandStreams& streams);
+/// `imarok convert IN OUT`: rewrites a layer list between layer JSON and a scheme workbook.
+int RunConvertCommand(const QStringList& arguments, CommandStreams& streams);

@@ -1,0 +1,107 @@
+#include "app/render_options.h"
+
+#include <QCommandLineParser>
+#include <optional>
+
+namespace {
+
+std::optional<int> ParseInt(const QString& text, int low, int high) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Stamps the layers of a layer list onto each input image, as the preview "
+                     "draws them, and writes one output per input."));
+  const QCommandLineOption help_option = parser.addHelpOption();
+  const QCommandLineOption layers_option(
+      QStringLiteral("layers"),
+      QStringLiteral("The layer list: layer JSON (.json) or a scheme "
+                     "workbook (.zorv)."),
+      QStringLiteral("LAYERS"));
+  const QCommandLineOption out_option(
+      QStringLiteral("out"),
+      QStringLiteral("Folder for the outputs (created when missing); each output is named after "
+                     "its input."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption file_option(QStringLiteral("o"),
+                                       QStringLiteral("Output file, for a single input file."),
+                                       QStringLiteral("FILE"));
+  const QCommandLineOption format_option(
+      QStringLiteral("format"),
+      QStringLiteral("Output format: png, jpg, or same as the input (default)."),
+      QStringLiteral("png|jpg|same"), QStringLiteral("same"));
+  const QCommandLineOption quality_option(QStringLiteral("quality"),
+                                          QStringLiteral("JPEG quality 0..100 (default 92)."),
+                                          QStringLiteral("N"), QStringLiteral("92"));
+  const QCommandLineOption suffix_option(QStringLiteral("suffix"),
+                                         QStringLiteral("Text added to each output's base name."),
+                                         QStringLiteral("TEXT"));
+  const QCommandLineOption jobs_option(
+      QStringLiteral("j"),
+      QStringLiteral("Images rendered at once (default: the number of cores, %1).").arg(cores),
+      QStringLiteral("N"), QString::number(cores));
+  const QCommandLineOption overwrite_option(
+      QStringLiteral("overwrite"),
+      QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."));
+  const QCommandLineOption quiet_option(QStringLiteral("quiet"),
+                                        QStringLiteral("No progress line."));
+  parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
+                     suffix_option, jobs_option, overwrite_option, quiet_option});
+  parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
+                               QStringLiteral("render"));
+  parser.addPositionalArgument(QStringLiteral("INPUT"),
+                               QStringLiteral("Image files (PNG, JPEG) or folders of them."),
+                               QStringLiteral("INPUT..."));
+
+  const auto usage_error = [&parser](const QString& message) -> RenderParse {
+    return UsageError{message, parser.helpText()};
+  };
+  if (!parser.parse(arguments)) return usage_error(parser.errorText());
+  if (parser.isSet(help_option)) return RenderHelp{parser.helpText()};
+
+  RenderOptions options;
+  options.inputs = parser.positionalArguments();
+  if (!options.inputs.isEmpty()) options.inputs.removeFirst();  // the command's own name
+  options.layers_path = parser.value(layers_option);
+  options.out_dir = parser.value(out_option);
+  options.out_file = parser.value(file_option);
+  options.suffix = parser.value(suffix_option);
+  options.overwrite = parser.isSet(overwrite_option);
+  options.quiet = parser.isSet(quiet_option);
+
+  if (options.layers_path.isEmpty()) return usage_error(QStringLiteral("--layers is missing."));
+  if (options.inputs.isEmpty()) return usage_error(QStringLiteral("No input given."));
+  if (parser.isSet(out_option) == parser.isSet(file_option)) {
+    return usage_error(QStringLiteral("Give either --out DIR or -o FILE."));
+  }
+  if (parser.isSet(out_option) && options.out_dir.isEmpty()) {
+    return usage_error(QStringLiteral("--out needs a folder."));
+  }
+  if (parser.isSet(file_option) && (options.out_file.isEmpty() || options.inputs.size() != 1)) {
+    return usage_error(QStringLiteral("-o FILE takes exactly one input."));
+  }
+
+  const QString format = parser.value(format_option).toLower();
+  if (format == QLatin1String("png")) {
+    options.format = OutputFormat::kPng;
+  } else if (format == QLatin1String("jpg") || format == QLatin1String("jpeg")) {
+    options.format = OutputFormat::kJpeg;
+  } else if (format != QLatin1String("same")) {
+    return usage_error(QStringLiteral("--format must be png, jpg or same."));
+  }
+
+  const std::optional<int> quality = ParseInt(parser.value(quality_option), 0, 100);
+  if (!quality) return usage_error(QStringLiteral("--quality must be a number from 0 to 100."));
+  options.quality = *quality;
+  const std::optional<int> jobs = ParseInt(parser.value(jobs_option), 1, 1024);
+  if (!jobs) return usage_error(QStringLiteral("-j must be a number from 1 to 1024."));
+  options.jobs = *jobs;
+  return options;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+/// The encoded form of an output image.
+enum class OutputFormat { kSame, kPng, kJpeg };
+
+/// What `imarok render` was asked to do.
+struct RenderOptions {
+  QString layers_path;
+  QStringList inputs;  ///< files or folders, as given
+  QString out_dir;     ///< --out DIR (one output per input), or
+  QString out_file;    ///< -o FILE (exactly one input file)
+  OutputFormat format = OutputFormat::kSame;
+  int quality = 92;  ///< JPEG quality 0..100
+  QString suffix;    ///< added to each output's base name
+  int jobs = 1;      ///< worker threads, at least 1
+  bool overwrite = false;
+  bool quiet = false;
+};
+
+/// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage
+/// error to print with the help (exit 2).
+struct RenderHelp {
+  QString text;
+};
+struct UsageError {
+  QString message;
+  QString help;
+};
+using RenderParse = std::variant<RenderOptions, RenderHelp, UsageError>;
+
+/// Parses the arguments after "render" (the first element is the program name). `cores` is the
+/// default for -j.
+RenderParse ParseRenderOptions(const QStringList& arguments, int cores);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QPoint>
+#include <QSize>
+#include <QVector>
+#include <memory>
+
+#include "engine/pass_input.h"
+
+/// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
+/// picture files decoded and scaled once. For a canvas size met a second time, the whole stack is
+/// drawn once onto a transparent canvas and kept as its non-transparent parts; each later canvas
+/// of that size gets one source-over composite of it, which may differ from drawing the layers one
+/// by one by a rounding step (one level per channel). Otherwise layers are drawn one by one, as
+/// the pass draws them. Draw is safe on several threads at once.
+class PreparedLayers {
+ public:
+  enum class LayerState {
+    kReady,
+    kNothingToDraw,  ///< a text with no characters or a size of 0 or less, a picture zoomed to 0
+    kPictureUnreadable,  ///< the picture file is missing or no image
+    kFontMissing,        ///< no installed family stands for the requested one
+  };
+
+  /// Stacks kept for all sizes together stay under this many bytes of pixels.
+  static constexpr qint64 kDefaultStackBudget = qint64{256} << 20;
+
+  /// Decodes each picture file once. Needs a QGuiApplication (fonts).
+  explicit PreparedLayers(const QVector<PassLayer>& layers,
+                          qint64 stack_budget_bytes = kDefaultStackBudget);
+  ~PreparedLayers();
+  PreparedLayers(const PreparedLayers&) = delete;
+  PreparedLayers& operator=(const PreparedLayers&) = delete;
+
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  LayerState State(int index) const { return layers_.at(index).state; }
+
+  /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied).
+  void Draw(QImage& canvas) const;
+
+ private:
+  struct Layer {
+    PassLayer source;  ///< the family resolved for texts
+    QImage picture;    ///< prepared (turned, scaled) for pictures
+    LayerState state = LayerState::kReady;
+  };
+  struct Patch {
+    QPoint at;
+    QImage pixels;
+  };
+  using Stack = QVector<Patch>;
+
+  void DrawOneByOne(QImage& canvas) const;
+  std::shared_ptr<const Stack> StackFor(const QSize& size) const;
+  Stack BuildStack(const QSize& size) const;
+
+  QVector<Layer> layers_;
+  bool stackable_ = true;
+  qint64 stack_budget_bytes_;
+
+  mutable QMutex mutex_;
+  mutable QHash<QSize, int> sightings_;
+  mutable QHash<QSize, std::shared_ptr<const Stack>> stacks_;  ///< null: over budget, draw each
+  mutable qint64 stack_bytes_ = 0;
+};
