@@ -1,6 +1,7 @@
 #include "engine/text_stamp.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "engine/font_lookup.h"
@@ -37,6 +38,24 @@ QString NormaliseLineBreaks(QString text) {
   return text;
 }
 
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs;
+
+void DrawTextAt(QPainter& painter, QFont font, int hint, QRgb argb, const QString& text,
+                const QPointF& top_left) {
+  ApplyHint(hint, font, painter);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgba(argb));
+  painter.drawText(QRectF(top_left, QSizeF(0, 0)), kTextFlags, text);
+}
+
+// Where the text's glyphs can fall: its layout box widened by one em on every side for
+// overhangs (italics, accents, underline).
+QRect TextArea(const QFont& font, const QString& text, int x, int y) {
+  const QRect box = QFontMetrics(font).boundingRect(QRect(x, y, 0, 0), kTextFlags, text);
+  const int margin = font.pixelSize() + 2;
+  return box.adjusted(-margin, -margin, margin, margin);
+}
+
 }  // namespace
 
 QRgb TextArgb(int colour, int opacity) {
@@ -57,11 +76,28 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
   font.setUnderline(stamp.style & 4);
   font.setStrikeOut(stamp.style & 8);
 
-  QPainter painter(&canvas);
-  ApplyHint(stamp.hint, font, painter);
-  painter.setFont(font);
-  painter.setPen(QColor::fromRgba(TextArgb(stamp.colour, stamp.opacity)));
-  painter.drawText(QRectF(stamp.x, stamp.y, 0, 0),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs,
-                   NormaliseLineBreaks(stamp.text));
+  const QRgb argb = TextArgb(stamp.colour, stamp.opacity);
+  const int alpha = qAlpha(argb);
+  if (alpha == 0) return;
+  const QString text = NormaliseLineBreaks(stamp.text);
+  if (alpha == 255) {
+    QPainter painter(&canvas);
+    DrawTextAt(painter, font, stamp.hint, argb, text, QPointF(stamp.x, stamp.y));
+    return;
+  }
+  // Qt writes non-antialiased glyphs with a translucent pen instead of blending them, which
+  // punches see-through holes into the image. Draw the text opaque on a layer of its own, scale
+  // the layer by the text's alpha and blend it.
+  const QRect area = TextArea(font, text, stamp.x, stamp.y).intersected(canvas.rect());
+  if (area.isEmpty()) return;
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter layer_painter(&layer);
+    DrawTextAt(layer_painter, font, stamp.hint, argb | 0xFF000000u, text,
+               QPointF(stamp.x - area.x(), stamp.y - area.y()));
+    layer_painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    layer_painter.fillRect(layer.rect(), QColor(0, 0, 0, alpha));
+  }
+  QPainter(&canvas).drawImage(area.topLeft(), layer);
 }

@@ -1,0 +1,167 @@
+#include "document/layer_table.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A table of `rows` rows whose cell (r, c) holds "r:c"; cell 0 holds the 1-based number.
+void Fill(LayerTable& table, int rows) {
+  for (int r = 0; r < rows; ++r) {
+    const int index = table.AppendRow();
+    table.SetCellText(index, 0, QString::number(index + 1));
+    for (int c = 1; c < LayerTable::ColumnCount(); ++c) {
+      table.SetCellText(index, c, QStringLiteral("%1:%2").arg(r).arg(c));
+    }
+  }
+}
+
+}  // namespace
+
+class LayerTableTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AppendRowGivesIndexAndEmptyCells() {
+    LayerTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(table.AppendRow(), 0);
+    QCOMPARE(table.AppendRow(), 1);
+    QCOMPARE(table.RowCount(), 2);
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.columnCount(), 13);
+    for (int c = 0; c < 13; ++c) QCOMPARE(table.CellText(1, c), QString());
+  }
+
+  void CellsKeepTextAsGiven() {
+    LayerTable table;
+    table.AppendRow();
+    const QString texts[] = {QStringLiteral(" -5 "), QStringLiteral("abc"), QString(),
+                             QStringLiteral("两行\n文字"), QString(5000, u'x')};
+    for (const QString& text : texts) {
+      table.SetCellText(0, 9, text);
+      QCOMPARE(table.CellText(0, 9), text);
+      QCOMPARE(table.data(table.index(0, 9)).toString(), text);
+    }
+  }
+
+  void SetCellTextNotifiesViews() {
+    LayerTable table;
+    table.AppendRow();
+    QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+    table.SetCellText(0, 4, QStringLiteral("24"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), table.index(0, 4));
+  }
+
+  void MissingCellsReadEmpty_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("row 7 of 2") << 7 << 1;
+    QTest::newRow("row 2 of 2") << 2 << 1;
+    QTest::newRow("row -1") << -1 << 1;
+    QTest::newRow("column 13") << 0 << 13;
+    QTest::newRow("column -1") << 0 << -1;
+  }
+  void MissingCellsReadEmpty() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    LayerTable table;
+    Fill(table, 2);
+    QCOMPARE(table.CellText(row, column), QString());
+    table.SetCellText(row, column, QStringLiteral("ignored"));
+    QCOMPARE(table.RowCount(), 2);
+    QCOMPARE(table.CellText(row, column), QString());
+    QVERIFY(!table.data(table.index(row, column)).isValid());
+  }
+
+  void DeleteRowKeepsNumbers() {
+    LayerTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Fill(table, 4);
+    table.DeleteRow(1);
+    QCOMPARE(table.RowCount(), 3);
+    QCOMPARE(table.CellText(0, 0), QStringLiteral("1"));
+    QCOMPARE(table.CellText(1, 0), QStringLiteral("3"));
+    QCOMPARE(table.CellText(1, 5), QStringLiteral("2:5"));
+    QCOMPARE(table.CellText(2, 0), QStringLiteral("4"));
+    for (int missing : {3, -1, 100}) table.DeleteRow(missing);
+    QCOMPARE(table.RowCount(), 3);
+    table.DeleteRow(2);
+    table.DeleteRow(0);
+    QCOMPARE(table.RowCount(), 1);
+    QCOMPARE(table.CellText(0, 0), QStringLiteral("3"));
+  }
+
+  void DeleteAllRowsEmpties() {
+    LayerTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Fill(table, 3);
+    table.DeleteAllRows();
+    QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(table.CellText(0, 0), QString());
+    QCOMPARE(table.AppendRow(), 0);
+  }
+
+  void ReplaceRowsShowsNewRows() {
+    LayerTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Fill(table, 2);
+    LayerRow row;
+    row.cells[1] = QStringLiteral("Pic");
+    table.ReplaceRows({row, row, row});
+    QCOMPARE(table.RowCount(), 3);
+    QCOMPARE(table.CellText(2, 1), QStringLiteral("Pic"));
+    QCOMPARE(table.Rows().size(), 3);
+  }
+
+  void ColumnsHaveTitlesWidthsAlignments_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("centred");
+    const struct {
+      const char* title;
+      int width;
+      bool centred;
+    } columns[] = {{"No.", 40, false},        {"Type", 50, true},    {"Position-X", 75, false},
+                   {"Position-Y", 75, false}, {"Size", 50, true},    {"T-Color", 60, false},
+                   {"T-Type", 55, false},     {"T-Mode", 55, false}, {"T-TF", 100, false},
+                   {"T-Text", 100, false},    {"T-Tp", 40, false},   {"P-Zoom", 50, false},
+                   {"P-Rotate", 70, false}};
+    for (int c = 0; c < 13; ++c) {
+      QTest::addRow("%d %s", c, columns[c].title)
+          << c << QString::fromLatin1(columns[c].title) << columns[c].width << columns[c].centred;
+    }
+  }
+  void ColumnsHaveTitlesWidthsAlignments() {
+    QFETCH(int, column);
+    QFETCH(QString, title);
+    QFETCH(int, width);
+    QFETCH(bool, centred);
+    LayerTable table;
+    table.AppendRow();
+    QCOMPARE(LayerTable::ColumnTitle(column), title);
+    QCOMPARE(table.headerData(column, Qt::Horizontal).toString(), title);
+    QCOMPARE(table.headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt(), width);
+    // Views read the alignment as an int.
+    const auto horizontal = [](const QVariant& v) {
+      return Qt::Alignment(v.toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    const Qt::Alignment expected = centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    QCOMPARE(horizontal(table.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)), expected);
+    QCOMPARE(horizontal(table.data(table.index(0, column), Qt::TextAlignmentRole)), expected);
+  }
+
+  void NoSuchColumnHasNoTitle() {
+    LayerTable table;
+    QCOMPARE(LayerTable::ColumnTitle(13), QString());
+    QCOMPARE(LayerTable::ColumnTitle(-1), QString());
+    QVERIFY(!table.headerData(13, Qt::Horizontal).isValid());
+  }
+};
+
+QTEST_MAIN(LayerTableTest)
+#include "layer_table_test.moc"

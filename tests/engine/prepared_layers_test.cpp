@@ -1,0 +1,151 @@
+#include "engine/prepared_layers.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/compositing_pass.h"
+#include "engine/image_codec.h"
+#include "engine/stamping.h"
+
+namespace {
+
+// Largest difference of any channel at any pixel; -1 when the sizes differ.
+int MaxDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int worst = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      worst =
+          std::max({worst, qAbs(qRed(p[col]) - qRed(q[col])), qAbs(qGreen(p[col]) - qGreen(q[col])),
+                    qAbs(qBlue(p[col]) - qBlue(q[col])), qAbs(qAlpha(p[col]) - qAlpha(q[col]))});
+    }
+  }
+  return worst;
+}
+
+// A photo-like background: gradients and a pattern, so that every channel level is met.
+QImage Background(int width, int height, int seed) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.setPixel(
+          x, y, qRgb((x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256, (x * y / 7 + seed) % 256));
+    }
+  }
+  return image;
+}
+
+// A logo whose alpha falls from opaque in the middle to clear at the edge.
+QImage Logo() {
+  QImage logo(80, 80, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  QPainter painter(&logo);
+  QRadialGradient gradient(40, 40, 40);
+  gradient.setColorAt(0, QColor(20, 200, 60, 255));
+  gradient.setColorAt(1, QColor(200, 30, 90, 0));
+  painter.fillRect(logo.rect(), gradient);
+  return logo;
+}
+
+PassLayer Text(const QString& text, int size, int colour, int opacity, int style, int hint, int x,
+               int y) {
+  PassLayer layer;
+  layer.kind = PassLayer::Kind::kText;
+  layer.text = TextStamp{
+      QStringLiteral("WenQuanYi Micro Hei"), size, colour, style, opacity, hint, text, x, y};
+  return layer;
+}
+
+PassLayer Picture(const QString& path, int x, int y, int zoom) {
+  PassLayer layer;
+  layer.kind = PassLayer::Kind::kPicture;
+  layer.picture_path = path;
+  layer.picture = PictureStamp{0, x, y, zoom, 1, 0};
+  return layer;
+}
+
+}  // namespace
+
+class PreparedLayersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    logo_path_ = dir_.filePath(QStringLiteral("logo.png"));
+    QVERIFY(Logo().save(logo_path_));
+    // Overlapping translucent layers: the worst case for drawing the stack once.
+    layers_ = {Text(QStringLiteral("Imarok 图章 stamp"), 28, 0x0000FF, 255, 1, 2, 4, 4),
+               Picture(logo_path_, 30, 10, 100),
+               Text(QStringLiteral("半透明 Half"), 40, 0xFF8800, 128, 0, 0, 10, 30),
+               Picture(logo_path_, 60, 40, 60),
+               Text(QStringLiteral("underlined"), 18, 0xFFFFFF, 77, 4, 1, 50, 70),
+               Text(QStringLiteral("右下 corner"), 22, 0x202020, 230, 2, 3, 120, 100)};
+  }
+
+  void DrawsAsThePass_data() {
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("layer by layer") << qint64{0} << 0;
+    QTest::newRow("stacked") << PreparedLayers::kDefaultStackBudget << 1;
+  }
+
+  // Sizes repeat so that the stacked case draws most images from a stack.
+  void DrawsAsThePass() {
+    QFETCH(qint64, budget);
+    QFETCH(int, tolerance);
+    const PreparedLayers prepared(layers_, budget);
+    const QList<QSize> sizes = {{200, 130}, {200, 130}, {160, 200}, {200, 130}, {200, 130}};
+    for (int i = 0; i < sizes.size(); ++i) {
+      const QString path = dir_.filePath(QStringLiteral("main%1.png").arg(i));
+      QVERIFY(Background(sizes[i].width(), sizes[i].height(), i).save(path));
+      const QImage expected = RunCompositingPass(PassInput{path, layers_, std::nullopt});
+      QImage canvas = MakeCanvas(DecodeImageFile(path));
+      prepared.Draw(canvas);
+      const int difference = MaxDifference(canvas, expected);
+      QVERIFY2(difference >= 0 && difference <= tolerance,
+               qPrintable(QStringLiteral("image %1 differs by %2").arg(i).arg(difference)));
+    }
+  }
+
+  void ReportsLayersThatDrawNothing() {
+    const QString not_an_image = dir_.filePath(QStringLiteral("notes.png"));
+    QFile file(not_an_image);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    PassLayer unknown_font = Text(QStringLiteral("x"), 20, 0, 255, 0, 0, 0, 0);
+    unknown_font.text.family = QStringLiteral("No Such Family Anywhere");
+    const PreparedLayers prepared({Text(QStringLiteral("ok"), 20, 0, 255, 0, 0, 0, 0),
+                                   Text(QString(), 20, 0, 255, 0, 0, 0, 0),
+                                   Text(QStringLiteral("x"), 0, 0, 255, 0, 0, 0, 0), unknown_font,
+                                   Picture(dir_.filePath(QStringLiteral("gone.png")), 0, 0, 100),
+                                   Picture(not_an_image, 0, 0, 100), Picture(logo_path_, 0, 0, 0),
+                                   Picture(logo_path_, 0, 0, 50)});
+    using State = PreparedLayers::LayerState;
+    const QList<State> expected = {State::kReady,
+                                   State::kNothingToDraw,
+                                   State::kNothingToDraw,
+                                   State::kFontMissing,
+                                   State::kPictureUnreadable,
+                                   State::kPictureUnreadable,
+                                   State::kNothingToDraw,
+                                   State::kReady};
+    QCOMPARE(prepared.LayerCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) QCOMPARE(prepared.State(i), expected[i]);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString logo_path_;
+  QVector<PassLayer> layers_;
+};
+
+QTEST_MAIN(PreparedLayersTest)
+#include "prepared_layers_test.moc"

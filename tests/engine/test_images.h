@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QRect>
+#include <functional>
+
+// Small images made in the tests, and pixel checks over them.
+
+inline QImage SolidImage(int width, int height, QColor colour,
+                         QImage::Format format = QImage::Format_ARGB32) {
+  QImage image(width, height, format);
+  image.fill(colour);
+  return image;
+}
+
+inline QByteArray Encode(const QImage& image, const char* format = "png", int quality = -1) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(quality);
+  writer.write(image);
+  return bytes;
+}
+
+inline bool IsPng(const QByteArray& bytes) {
+  return bytes.startsWith(QByteArray::fromHex("89504e470d0a1a0a"));
+}
+
+inline bool IsReddish(QRgb pixel) {
+  return qAlpha(pixel) > 128 && qRed(pixel) > 160 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+}
+
+inline bool Near(QRgb a, QRgb b, int tolerance = 8) {
+  return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+         qAbs(qBlue(a) - qBlue(b)) <= tolerance && qAbs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+// Pixels are compared as straight (non-premultiplied) ARGB.
+inline QRgb PixelAt(const QImage& image, int x, int y) {
+  return image.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+inline int CountPixels(const QImage& image, const QRect& region,
+                       const std::function<bool(QRgb)>& matches) {
+  const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+  const QRect area = region.intersected(straight.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (matches(straight.pixel(x, y))) ++count;
+    }
+  }
+  return count;
+}
+
+// The smallest rectangle holding every matching pixel; empty when none matches.
+inline QRect BoundingBox(const QImage& image, const std::function<bool(QRgb)>& matches) {
+  const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+  QRect box;
+  for (int y = 0; y < straight.height(); ++y) {
+    for (int x = 0; x < straight.width(); ++x) {
+      if (matches(straight.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+// Equal as drawn: compared premultiplied, so the colour of a fully transparent pixel is no
+// difference.
+inline bool SamePixels(const QImage& a, const QImage& b) {
+  return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+         b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
