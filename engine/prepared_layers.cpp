@@ -12,17 +12,26 @@
 
 namespace {
 
-constexpr int kTile = 64;
 constexpr int kRandomPlacement = 10;
 
-bool TileIsClear(const QImage& image, const QRect& tile) {
-  for (int y = tile.top(); y <= tile.bottom(); ++y) {
-    const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y)) + tile.left();
-    if (std::any_of(line, line + tile.width(), [](quint32 pixel) { return pixel != 0; })) {
-      return false;
-    }
+// The smallest rectangle that holds every pixel that is not fully clear; empty when none is.
+QRect DrawnArea(const QImage& image) {
+  int top = -1, bottom = -1, left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+    const auto* end = line + image.width();
+    const auto* first = std::find_if(line, end, [](quint32 pixel) { return pixel != 0; });
+    if (first == end) continue;
+    const auto last =
+        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first + 1),
+                     [](quint32 pixel) { return pixel != 0; });
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, static_cast<int>(first - line));
+    right = std::max(right, static_cast<int>(last.base() - line) - 1);
   }
-  return true;
+  if (top < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -74,12 +83,15 @@ void PreparedLayers::Draw(QImage& canvas) const {
 
 void PreparedLayers::DrawOneByOne(QImage& canvas) const {
   for (const Layer& layer : layers_) {
-    if (layer.state != LayerState::kReady) continue;
-    if (layer.source.kind == PassLayer::Kind::kText) {
-      StampText(canvas, layer.source.text);
-    } else {
-      DrawPreparedPicture(canvas, layer.picture, layer.source.picture, *QRandomGenerator::global());
-    }
+    if (layer.state == LayerState::kReady) DrawLayer(canvas, layer);
+  }
+}
+
+void PreparedLayers::DrawLayer(QImage& canvas, const Layer& layer) const {
+  if (layer.source.kind == PassLayer::Kind::kText) {
+    StampText(canvas, layer.source.text);
+  } else {
+    DrawPreparedPicture(canvas, layer.picture, layer.source.picture, *QRandomGenerator::global());
   }
 }
 
@@ -111,24 +123,16 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size) const {
   QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
   if (canvas.isNull()) return {};
   canvas.fill(Qt::transparent);
-  DrawOneByOne(canvas);
-
-  // Keep each band's runs of tiles that hold any drawn pixel.
+  // Each layer alone, as drawn onto a clear canvas; clear again where it drew.
   Stack stack;
-  for (int top = 0; top < size.height(); top += kTile) {
-    const int height = std::min(kTile, size.height() - top);
-    int run_left = -1;
-    for (int left = 0; left <= size.width(); left += kTile) {
-      const bool inside = left < size.width();
-      const bool drawn =
-          inside &&
-          !TileIsClear(canvas, QRect(left, top, std::min(kTile, size.width() - left), height));
-      if (drawn && run_left < 0) run_left = left;
-      if (!drawn && run_left >= 0) {
-        const QRect run(run_left, top, std::min(left, size.width()) - run_left, height);
-        stack.append(Patch{run.topLeft(), canvas.copy(run)});
-        run_left = -1;
-      }
+  for (const Layer& layer : layers_) {
+    if (layer.state != LayerState::kReady) continue;
+    DrawLayer(canvas, layer);
+    const QRect area = DrawnArea(canvas);
+    if (area.isEmpty()) continue;
+    stack.append(Patch{area.topLeft(), canvas.copy(area)});
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::fill_n(reinterpret_cast<quint32*>(canvas.scanLine(y)) + area.left(), area.width(), 0u);
     }
   }
   return stack;

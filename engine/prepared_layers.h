@@ -11,11 +11,12 @@
 #include "engine/pass_input.h"
 
 /// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
-/// picture files decoded and scaled once. For a canvas size met a second time, the whole stack is
-/// drawn once onto a transparent canvas and kept as its non-transparent parts; each later canvas
-/// of that size gets one source-over composite of it, which may differ from drawing the layers one
-/// by one by a rounding step (one level per channel). Otherwise layers are drawn one by one, as
-/// the pass draws them. Draw is safe on several threads at once.
+/// picture files decoded and scaled once. For a canvas size met a second time, each layer is
+/// drawn once alone onto a clear canvas of that size and kept as the rectangle it covers; later
+/// canvases of that size get those rectangles composited in order (source-over), which blends as
+/// drawing the layer itself does, at a fraction of the cost of laying out and filling text again.
+/// Other canvases get the layers drawn one by one, as the pass draws them. Draw is safe on
+/// several threads at once.
 class PreparedLayers {
  public:
   enum class LayerState {
@@ -25,7 +26,7 @@ class PreparedLayers {
     kFontMissing,        ///< no installed family stands for the requested one
   };
 
-  /// Stacks kept for all sizes together stay under this many bytes of pixels.
+  /// The rectangles kept for all sizes together stay under this many bytes of pixels.
   static constexpr qint64 kDefaultStackBudget = qint64{256} << 20;
 
   /// Decodes each picture file once. Needs a QGuiApplication (fonts).
@@ -51,9 +52,10 @@ class PreparedLayers {
     QPoint at;
     QImage pixels;
   };
-  using Stack = QVector<Patch>;
+  using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
 
   void DrawOneByOne(QImage& canvas) const;
+  void DrawLayer(QImage& canvas, const Layer& layer) const;
   std::shared_ptr<const Stack> StackFor(const QSize& size) const;
   Stack BuildStack(const QSize& size) const;
 

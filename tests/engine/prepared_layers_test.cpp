@@ -30,12 +30,13 @@ int MaxDifference(const QImage& a, const QImage& b) {
 }
 
 // A photo-like background: gradients and a pattern, so that every channel level is met.
-QImage Background(int width, int height, int seed) {
-  QImage image(width, height, QImage::Format_RGB32);
+QImage Background(int width, int height, int seed, int alpha) {
+  QImage image(width, height, QImage::Format_ARGB32);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       image.setPixel(
-          x, y, qRgb((x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256, (x * y / 7 + seed) % 256));
+          x, y,
+          qRgba((x * 7 + seed * 31) % 256, (y * 5 + x * 3) % 256, (x * y / 7 + seed) % 256, alpha));
     }
   }
   return image;
@@ -91,25 +92,27 @@ class PreparedLayersTest : public QObject {
 
   void DrawsAsThePass_data() {
     QTest::addColumn<qint64>("budget");
-    QTest::addColumn<int>("tolerance");
-    QTest::newRow("layer by layer") << qint64{0} << 0;
-    QTest::newRow("stacked") << PreparedLayers::kDefaultStackBudget << 1;
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("layer by layer") << qint64{0} << 255;
+    QTest::newRow("from patches") << PreparedLayers::kDefaultStackBudget << 255;
+    QTest::newRow("from patches, translucent image") << PreparedLayers::kDefaultStackBudget << 120;
   }
 
-  // Sizes repeat so that the stacked case draws most images from a stack.
+  // Sizes repeat so that most images are drawn from patches where the budget allows them. A layer
+  // drawn alone onto a clear canvas and composited blends exactly as drawn directly.
   void DrawsAsThePass() {
     QFETCH(qint64, budget);
-    QFETCH(int, tolerance);
+    QFETCH(int, alpha);
     const PreparedLayers prepared(layers_, budget);
     const QList<QSize> sizes = {{200, 130}, {200, 130}, {160, 200}, {200, 130}, {200, 130}};
     for (int i = 0; i < sizes.size(); ++i) {
       const QString path = dir_.filePath(QStringLiteral("main%1.png").arg(i));
-      QVERIFY(Background(sizes[i].width(), sizes[i].height(), i).save(path));
+      QVERIFY(Background(sizes[i].width(), sizes[i].height(), i, alpha).save(path));
       const QImage expected = RunCompositingPass(PassInput{path, layers_, std::nullopt});
       QImage canvas = MakeCanvas(DecodeImageFile(path));
       prepared.Draw(canvas);
       const int difference = MaxDifference(canvas, expected);
-      QVERIFY2(difference >= 0 && difference <= tolerance,
+      QVERIFY2(difference == 0,
                qPrintable(QStringLiteral("image %1 differs by %2").arg(i).arg(difference)));
     }
   }
