@@ -1,7 +1,108 @@
 #include "exchange/layer_json.h"
 
-// Placeholder until the layer JSON lands.
-QString LayerJsonText(const QVector<LayerRow>&) { return {}; }
-std::optional<QVector<LayerRow>> ParseLayerJson(const QString&, QString*) { return {}; }
-void ExportLayerJson(const LayerTable&, Clipboard&, MessageSink&) {}
-void ImportLayerJson(LayerTable&, const Clipboard&, MessageSink&) {}
+#include <algorithm>
+#include <array>
+
+#include "document/layer_table.h"
+#include "document/text_to_int.h"
+#include "exchange/clipboard.h"
+#include "exchange/json_document.h"
+#include "exchange/message_sink.h"
+
+namespace {
+
+struct LayerMember {
+  const char* name;
+  int column;
+};
+
+// The twelve members of a layer object, in the order they are written.
+constexpr std::array<LayerMember, 12> kLayerMembers = {{
+    {"PicType", kKindColumn},
+    {"PicX", kXColumn},
+    {"PicY", kYColumn},
+    {"PicSize", kSizeColumn},
+    {"PicColor", kColourColumn},
+    {"PicT_Type", kStyleColumn},
+    {"PicT_Mode", kModeColumn},
+    {"PicT_TF", kFamilyColumn},
+    {"PicT_Text", kTextColumn},
+    {"PicT_Tp", kOpacityColumn},
+    {"PicP_Zoom", kZoomColumn},
+    {"PicP_Rotate", kRotationColumn},
+}};
+
+// A TotalLayer beyond this is refused rather than allocating rows without end.
+constexpr int kMaxLayers = 1'000'000;
+
+const QString kBadJson = QStringLiteral("json格式不正确。");
+
+QString LayerPath(int number) { return QStringLiteral("PicCfg.Layer") + QString::number(number); }
+
+}  // namespace
+
+QString LayerJsonText(const QVector<LayerRow>& rows) {
+  // Each object is created before its members: a member is never created under a missing parent.
+  JsonDocument document;
+  document.SetValue(QStringLiteral("PicCfg"), QStringLiteral("{}"), true);
+  document.SetValue(QStringLiteral("PicCfg.TotalLayer"), QString::number(rows.size()), false);
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QString layer = LayerPath(static_cast<int>(i + 1));
+    document.SetValue(layer, QStringLiteral("{}"), true);
+    for (const LayerMember& member : kLayerMembers) {
+      document.SetValue(layer + u'.' + QLatin1String(member.name),
+                        rows[i].cells[static_cast<size_t>(member.column)], false);
+    }
+  }
+  return document.ToText();
+}
+
+std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error) {
+  auto fail = [error](const QString& reason) {
+    if (error != nullptr) *error = reason;
+    return std::nullopt;
+  };
+  JsonDocument document;
+  if (!document.Parse(text, 0)) {
+    if (document.ErrorOffset() < 0) return fail(QStringLiteral("the JSON value is null"));
+    return fail(QStringLiteral("not JSON at offset %1: %2")
+                    .arg(document.ErrorOffset())
+                    .arg(document.ErrorText()));
+  }
+  if (document.TypeOf(QStringLiteral("PicCfg")) != 4) {
+    return fail(QStringLiteral("the root holds no \"PicCfg\" object"));
+  }
+  const int count = TextToInt(document.GetText(QStringLiteral("PicCfg.TotalLayer"), false));
+  if (count > kMaxLayers) {
+    return fail(QStringLiteral("\"TotalLayer\" is above %1").arg(kMaxLayers));
+  }
+  // Missing members and layers give empty cells; numbers and booleans give their text.
+  QVector<LayerRow> rows;
+  rows.reserve(std::max(count, 0));
+  for (int i = 1; i <= count; ++i) {
+    LayerRow row;
+    row.cells[kNumberColumn] = QString::number(i);
+    const QString layer = LayerPath(i) + u'.';
+    for (const LayerMember& member : kLayerMembers) {
+      row.cells[static_cast<size_t>(member.column)] =
+          document.GetText(layer + QLatin1String(member.name), false);
+    }
+    rows.append(std::move(row));
+  }
+  return rows;
+}
+
+void ExportLayerJson(const LayerTable& table, Clipboard& clipboard, MessageSink& messages) {
+  clipboard.PutClipboardText(LayerJsonText(table.Rows()));
+  messages.ShowMessage(QStringLiteral("json已复制进剪辑板"), QStringLiteral("成功"));
+}
+
+void ImportLayerJson(LayerTable& table, const Clipboard& clipboard, MessageSink& messages) {
+  std::optional<QVector<LayerRow>> rows = ParseLayerJson(clipboard.GetClipboardText());
+  if (!rows) {
+    messages.ShowMessage(kBadJson, QStringLiteral("出错了"));
+    return;
+  }
+  table.ReplaceRows(std::move(*rows));
+  messages.ShowMessage(QStringLiteral("导入成功"), QStringLiteral("成功"));
+}

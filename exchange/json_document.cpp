@@ -1,0 +1,359 @@
+#include "exchange/json_document.h"
+
+#include <QVector>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "exchange/json_merge.h"
+#include "exchange/json_object.h"
+#include "exchange/json_path.h"
+#include "exchange/json_reader.h"
+#include "exchange/json_value.h"
+#include "exchange/json_writer.h"
+
+struct JsonDocument::State {
+  JsonValue root = JsonValue::EmptyObject();
+};
+
+namespace {
+
+const QString kRootName = QStringLiteral("da");
+
+using Steps = QVector<JsonPathStep>;
+
+// The value a path's steps (after the root) lead to; nullptr when a step finds nothing or passes
+// through something that is not a container.
+JsonValue* Lookup(JsonValue& root, const Steps& steps, qsizetype count) {
+  JsonValue* value = &root;
+  for (qsizetype i = 0; i < count && value != nullptr; ++i) {
+    const JsonPathStep& step = steps[i];
+    if (value->IsObject()) {
+      value = value->Object().Find(step.index >= 0 ? QString::number(step.index) : step.name);
+    } else if (value->IsArray() && step.index >= 0) {
+      JsonArray& array = value->Array();
+      value = step.index < static_cast<qsizetype>(array.size())
+                  ? &array[static_cast<size_t>(step.index)]
+                  : nullptr;
+    } else {
+      value = nullptr;
+    }
+  }
+  return value;
+}
+
+JsonValue* Lookup(JsonValue& root, const Steps& steps) { return Lookup(root, steps, steps.size()); }
+
+// Stores a value at the steps. Only the last step may be created: its parent must be an object,
+// or an array that the index reaches or extends by one.
+bool Assign(JsonValue& root, const Steps& steps, JsonValue value) {
+  if (steps.isEmpty()) {
+    root = std::move(value);
+    return true;
+  }
+  JsonValue* parent = Lookup(root, steps, steps.size() - 1);
+  if (parent == nullptr) return false;
+  const JsonPathStep& last = steps.back();
+  if (parent->IsObject()) {
+    parent->Object().Set(last.index >= 0 ? QString::number(last.index) : last.name,
+                         std::move(value));
+    return true;
+  }
+  if (parent->IsArray() && last.index >= 0) {
+    JsonArray& array = parent->Array();
+    const auto index = static_cast<size_t>(last.index);
+    if (index > array.size()) return false;
+    if (index == array.size()) {
+      array.push_back(std::move(value));
+    } else {
+      array[index] = std::move(value);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The steps after the root of an absolute path ("da", "da.x", "da[0]"); nothing for any other.
+std::optional<Steps> AbsoluteSteps(const QString& path) {
+  std::optional<Steps> steps = ParseJsonPath(path);
+  if (!steps || steps->front().name != kRootName) return std::nullopt;
+  steps->removeFirst();
+  return steps;
+}
+
+struct Resolved {
+  QString path;
+  std::optional<Steps> steps;  // nothing when the path cannot be read
+  bool names_value = false;    // names a value that is not null
+};
+
+Resolved Resolve(JsonValue& root, const QString& path) {
+  auto names_value = [&root](const std::optional<Steps>& steps) {
+    if (!steps) return false;
+    const JsonValue* value = Lookup(root, *steps);
+    return value != nullptr && !value->IsNull();
+  };
+  if (path.startsWith(kRootName)) {
+    std::optional<Steps> steps = AbsoluteSteps(path);
+    if (names_value(steps)) return {path, std::move(steps), true};
+  }
+  QString absolute = path.isEmpty()          ? kRootName
+                     : path.startsWith(u'[') ? kRootName + path
+                                             : kRootName + u'.' + path;
+  std::optional<Steps> steps = AbsoluteSteps(absolute);
+  const bool names = names_value(steps);
+  return {std::move(absolute), std::move(steps), names};
+}
+
+std::optional<JsonValue> ReadValue(const QString& value, bool as_json) {
+  if (!as_json) return JsonValue(value);
+  return ReadJson(value).value;
+}
+
+void CollectLeaves(const JsonValue& value, bool recursive, QStringList& out) {
+  auto visit = [&](const JsonValue& child) {
+    switch (child.type()) {
+      case JsonValue::Type::kBool:
+      case JsonValue::Type::kNumber:
+      case JsonValue::Type::kString:
+        out.append(ScriptText(child));
+        break;
+      case JsonValue::Type::kArray:
+      case JsonValue::Type::kObject:
+        if (recursive) CollectLeaves(child, recursive, out);
+        break;
+      case JsonValue::Type::kNull:
+        break;
+    }
+  };
+  if (value.IsObject()) {
+    for (qsizetype i = 0; i < value.Object().Size(); ++i) visit(value.Object().ValueAt(i));
+  } else if (value.IsArray()) {
+    for (const JsonValue& element : value.Array()) visit(element);
+  }
+}
+
+double NumberOfText(const QString& text) {
+  const std::string trimmed = text.trimmed().toStdString();
+  if (trimmed.empty()) return 0;
+  double number = 0;
+  const char* end = trimmed.data() + trimmed.size();
+  const auto [stop, ec] = std::from_chars(trimmed.data(), end, number);
+  return ec == std::errc() && stop == end && std::isfinite(number) ? number : 0;
+}
+
+}  // namespace
+
+JsonDocument::JsonDocument() : state_(std::make_shared<State>()) {}
+JsonDocument::JsonDocument(std::shared_ptr<State> state) : state_(std::move(state)) {}
+JsonDocument::~JsonDocument() = default;
+
+JsonDocument::JsonDocument(JsonDocument&& other)
+    : state_(std::exchange(other.state_, std::make_shared<State>())),
+      error_offset_(std::exchange(other.error_offset_, -1)),
+      error_text_(std::exchange(other.error_text_, QString())) {}
+
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) {
+  if (this != &other) {
+    state_ = std::exchange(other.state_, std::make_shared<State>());
+    error_offset_ = std::exchange(other.error_offset_, -1);
+    error_text_ = std::exchange(other.error_text_, QString());
+  }
+  return *this;
+}
+
+bool JsonDocument::Parse(const QString& text, int mode) {
+  state_ = std::make_shared<State>();
+  state_->root = JsonValue();
+  JsonReadResult read = ReadJson(text);
+  if (read.value && mode == 0 && read.value->type() == JsonValue::Type::kString) {
+    const QString content = read.value->String();
+    read = ReadJson(content);
+  }
+  error_offset_ = read.error_offset;
+  error_text_ = read.error;
+  if (!read.value) return false;
+  state_->root = std::move(*read.value);
+  return !state_->root.IsNull();
+}
+
+bool JsonDocument::Clear() {
+  state_->root = JsonValue::EmptyObject();
+  return true;
+}
+
+QString JsonDocument::ToText() const { return WriteJson(state_->root); }
+
+bool JsonDocument::SetValue(const QString& path, const QString& value, bool as_json) {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.steps) return false;
+  std::optional<JsonValue> new_value =
+      ReadValue(as_json && value.isEmpty() ? QStringLiteral("{}") : value, as_json);
+  if (!new_value) return false;
+  if (as_json && resolved.names_value) {
+    JsonValue* current = Lookup(state_->root, *resolved.steps);
+    if (current->IsObject()) {
+      MergeJson(*current, *new_value);
+      return true;
+    }
+  }
+  return Assign(state_->root, *resolved.steps, std::move(*new_value));
+}
+
+bool JsonDocument::SetExpression(const QString& path, const QString& json) {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.steps) return false;
+  std::optional<JsonValue> new_value = ReadJson(json.isEmpty() ? QStringLiteral("{}") : json).value;
+  return new_value && Assign(state_->root, *resolved.steps, std::move(*new_value));
+}
+
+bool JsonDocument::ResolvePath(const QString& path, QString* resolved) const {
+  Resolved result = Resolve(state_->root, path);
+  if (resolved != nullptr) *resolved = std::move(result.path);
+  return result.names_value;
+}
+
+int JsonDocument::TypeOf(const QString& path) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value) return 0;
+  switch (Lookup(state_->root, *resolved.steps)->type()) {
+    case JsonValue::Type::kNull:
+      return 0;
+    case JsonValue::Type::kBool:
+      return 1;
+    case JsonValue::Type::kNumber:
+      return 2;
+    case JsonValue::Type::kObject:
+      return 4;
+    case JsonValue::Type::kArray:
+      return 5;
+    case JsonValue::Type::kString:
+      return 6;
+  }
+  return -1;
+}
+
+QString JsonDocument::GetText(const QString& path, bool as_json) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.steps) return {};
+  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  if (value == nullptr) return {};
+  return as_json ? WriteJson(*value) : ScriptText(*value);
+}
+
+QStringList JsonDocument::MemberNames(const QString& path) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value) return {};
+  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  if (!value->IsObject()) return {};
+  QStringList names;
+  names.reserve(value->Object().Size());
+  for (qsizetype i = 0; i < value->Object().Size(); ++i) names.append(value->Object().NameAt(i));
+  return names;
+}
+
+int JsonDocument::Count(const QString& path) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value) return 0;
+  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  return value->IsArray() ? static_cast<int>(value->Array().size()) : 0;
+}
+
+JsonDocument JsonDocument::GetDocument(const QString& path) const {
+  JsonDocument document;
+  document.Parse(GetText(path, true), 0);
+  return document;
+}
+
+bool JsonDocument::ArrayAdd(const QString& value, const QString& path, bool as_json,
+                            bool at_front) {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.steps) return false;
+  std::optional<JsonValue> new_value = ReadValue(value, as_json);
+  if (!new_value) return false;
+  JsonValue* array = Lookup(state_->root, *resolved.steps);
+  if (array == nullptr || !array->IsArray()) {
+    if (!Assign(state_->root, *resolved.steps, JsonValue::EmptyArray())) return false;
+    array = Lookup(state_->root, *resolved.steps);
+  }
+  JsonArray& elements = array->Array();
+  elements.insert(at_front ? elements.begin() : elements.end(), std::move(*new_value));
+  return true;
+}
+
+JsonDocument JsonDocument::ArrayGetDocument(int index, const QString& path) const {
+  JsonDocument document;
+  document.Parse(ArrayGetText(index, path, true), 0);
+  return document;
+}
+
+QString JsonDocument::ArrayGetText(int index, const QString& path, bool as_json) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value || index < 0) return {};
+  const JsonValue* array = Lookup(state_->root, *resolved.steps);
+  if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return {};
+  const JsonValue& element = array->Array()[static_cast<size_t>(index)];
+  if (as_json) return WriteJson(element);
+  return element.type() == JsonValue::Type::kString ? element.String() : QString();
+}
+
+bool JsonDocument::ArraySet(int index, const QString& path, const QString& value, bool as_json) {
+  Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value || index < 0) return false;
+  if (!Lookup(state_->root, *resolved.steps)->IsArray()) return false;
+  std::optional<JsonValue> new_value = ReadValue(value, as_json);
+  if (!new_value) return false;
+  resolved.steps->append({QString(), index});
+  return Assign(state_->root, *resolved.steps, std::move(*new_value));
+}
+
+bool JsonDocument::ArrayRemove(int index, const QString& path) {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value || index < 0) return false;
+  JsonValue* array = Lookup(state_->root, *resolved.steps);
+  if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return false;
+  array->Array().erase(array->Array().begin() + index);
+  return true;
+}
+
+bool JsonDocument::Remove(const QString& path) {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.steps || resolved.steps->isEmpty()) return false;
+  JsonValue* parent = Lookup(state_->root, *resolved.steps, resolved.steps->size() - 1);
+  if (parent == nullptr || !parent->IsObject()) return false;
+  const JsonPathStep& last = resolved.steps->back();
+  return parent->Object().Remove(last.index >= 0 ? QString::number(last.index) : last.name);
+}
+
+bool JsonDocument::SetNumber(const QString& path, double number) {
+  const Resolved resolved = Resolve(state_->root, path);
+  return resolved.steps && Assign(state_->root, *resolved.steps, JsonValue(number));
+}
+
+double JsonDocument::EvaluateNumber(const QString& path) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value) return 0;
+  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  switch (value->type()) {
+    case JsonValue::Type::kNumber:
+      return value->Number();
+    case JsonValue::Type::kBool:
+      return value->Bool() ? 1 : 0;
+    case JsonValue::Type::kString:
+      return NumberOfText(value->String());
+    default:
+      return 0;
+  }
+}
+
+QStringList JsonDocument::LeafValues(const QString& path, bool recursive) const {
+  const Resolved resolved = Resolve(state_->root, path);
+  if (!resolved.names_value) return {};
+  QStringList leaves;
+  CollectLeaves(*Lookup(state_->root, *resolved.steps), recursive, leaves);
+  return leaves;
+}
+
+JsonDocument JsonDocument::Copy() const { return JsonDocument(state_); }
