@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QToolButton>
+
+/// A colour picker: a button showing the current colour whose drop-down offers a grid of fixed
+/// colours and the entry "其它颜色..." (the colour dialog, opaque colours only). The colour is
+/// read as 0x00BBGGRR; ColourChanged follows every pick by the user.
+class ColourPickerButton : public QToolButton {
+  Q_OBJECT
+
+ public:
+  /// Each swatch of the palette is a QToolButton carrying its colour in this property.
+  static constexpr const char* kSwatchColourProperty = "swatchColour";
+
+  explicit ColourPickerButton(QWidget* parent);
+
+  /// The current colour as 0x00BBGGRR.
+  int Colour() const;
+
+ signals:
+  void ColourChanged(int bgr);
+
+ private:
+  void Pick(const QColor& colour);
+  void ChooseOtherColour();
+  void ShowColour();
+
+  QColor colour_ = Qt::black;
+};

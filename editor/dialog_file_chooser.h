@@ -1,0 +1,17 @@
+#pragma once
+
+#include "exchange/file_chooser.h"
+
+class QWidget;
+
+/// Answers file requests with a modal QFileDialog over the window. An open dialog accepts only
+/// an existing file; a save dialog asks before replacing one.
+class DialogFileChooser : public FileChooser {
+ public:
+  explicit DialogFileChooser(QWidget* parent) : parent_(parent) {}
+
+  std::optional<QString> ChooseFile(const FileDialogRequest& request) override;
+
+ private:
+  QWidget* parent_;
+};

@@ -1,0 +1,64 @@
+#include "editor/import_bar.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "document/text_to_int.h"
+#include "editor/control_factory.h"
+#include "editor/edit_box.h"
+#include "editor/file_drop_filter.h"
+
+namespace {
+
+QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& caption,
+                        const QRect& geometry) {
+  auto* radio = new QRadioButton(caption, parent);
+  radio->setObjectName(name);
+  radio->setGeometry(geometry);
+  return radio;
+}
+
+}  // namespace
+
+ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
+    : QGroupBox(QStringLiteral("导入"), parent), dialog_(chooser) {
+  setObjectName(QStringLiteral("分组框4"));
+  MakeLabel(this, QStringLiteral("标签15"), QStringLiteral("图片"), {10, 16, 26, 17});
+  path_ = MakeEditBox(this, QStringLiteral("导入主路径"),
+                      QStringLiteral("点击右侧按钮选择或拖放至此编辑框"), {40, 13, 894, 20},
+                      EditKind::kFreeLeft);
+  auto* choose = MakeButton(this, QStringLiteral("从文件导入主图片"), QStringLiteral("从文件导入"),
+                            {936, 11, 72, 24});
+  MakeLabel(this, QStringLiteral("标签17"), QStringLiteral("预览缩放:"), {1011, 17, 56, 13});
+  automatic_ = MakeRadio(this, QStringLiteral("自动缩放单选框"),
+                         QStringLiteral("按图片大小自动缩放"), {1068, 15, 128, 18});
+  automatic_->setChecked(true);
+  custom_ = MakeRadio(this, QStringLiteral("自定义缩放单选框"), QStringLiteral("使用自定义宽高:"),
+                      {1199, 15, 110, 18});
+  custom_width_ = MakeEditBox(this, QStringLiteral("自定义宽编辑框"), QString(), {1310, 13, 74, 20},
+                              EditKind::kIntegerCentred);
+  MakeLabel(this, QStringLiteral("标签16"), QStringLiteral("X"), {1386, 16, 5, 16});
+  custom_height_ = MakeEditBox(this, QStringLiteral("自定义高编辑框"), QString(),
+                               {1393, 13, 74, 20}, EditKind::kIntegerCentred);
+  EnableCustomSize(false);
+
+  auto* drop = new FileDropFilter(path_);
+  connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);
+  connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
+  connect(path_, &EditBox::TextChanged, this, &ImportBar::MainPathChanged);
+  connect(automatic_, &QRadioButton::clicked, this, [this] { EnableCustomSize(false); });
+  connect(custom_, &QRadioButton::clicked, this, [this] { EnableCustomSize(true); });
+}
+
+QString ImportBar::MainPath() const { return path_->text(); }
+
+bool ImportBar::CustomSizeSelected() const { return custom_->isChecked(); }
+
+QSize ImportBar::CustomSize() const {
+  return QSize(TextToInt(custom_width_->text()), TextToInt(custom_height_->text()));
+}
+
+void ImportBar::EnableCustomSize(bool enabled) {
+  custom_width_->setEnabled(enabled);
+  custom_height_->setEnabled(enabled);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QSize>
+
+#include "editor/image_open_dialog.h"
+
+class EditBox;
+class FileChooser;
+class QRadioButton;
+
+/// The group "导入": the main image's path (typed, chosen by dialog or dropped) and the preview
+/// size mode, automatic or custom width × height.
+class ImportBar : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  ImportBar(FileChooser& chooser, QWidget* parent);
+
+  QString MainPath() const;
+  /// Whether `自定义缩放单选框` is selected.
+  bool CustomSizeSelected() const;
+  /// The custom width and height boxes as integers, unbounded (may be zero or negative).
+  QSize CustomSize() const;
+
+ signals:
+  /// The path text was typed, chosen, dropped or written, also when it did not change.
+  void MainPathChanged(const QString& path);
+
+ private:
+  void EnableCustomSize(bool enabled);
+
+  ImageOpenDialog dialog_;
+  EditBox* path_;
+  QRadioButton* automatic_;
+  QRadioButton* custom_;
+  EditBox* custom_width_;
+  EditBox* custom_height_;
+};

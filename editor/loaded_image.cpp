@@ -1,0 +1,30 @@
+#include "editor/loaded_image.h"
+
+#include <QFileInfo>
+
+#include "engine/image_codec.h"
+
+LoadedImage LoadImageFile(const QString& path) {
+  LoadedImage loaded;
+  if (path.isEmpty()) {
+    loaded.problem = QStringLiteral("没有指定图片文件。");
+    return loaded;
+  }
+  loaded.bytes = ReadFileBytes(path);
+  if (loaded.bytes.isEmpty()) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      loaded.problem = QStringLiteral("找不到图片文件：%1").arg(path);
+    } else if (info.isDir()) {
+      loaded.problem = QStringLiteral("这是一个文件夹，不是图片文件：%1").arg(path);
+    } else {
+      loaded.problem = QStringLiteral("图片文件为空或无法读取：%1").arg(path);
+    }
+    return loaded;
+  }
+  loaded.image = BytesToBitmap(loaded.bytes);
+  if (loaded.image.isNull()) {
+    loaded.problem = QStringLiteral("无法解码图片（不是PNG/JPG图片，或图片过大）：%1").arg(path);
+  }
+  return loaded;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "document/pass_snapshot.h"
+
+class Clipboard;
+class FileChooser;
+class ImportBar;
+class LayerTable;
+class MessageSink;
+class OutputPanel;
+class PictureLayerPanel;
+class PreviewCanvas;
+class PreviewWorker;
+class QProgressBar;
+class SchemeExchange;
+class TextLayerPanel;
+
+/// The one window "Imarok": the import bar, the text and picture editor groups, the output group
+/// with the layer list, the progress bar and the preview canvas. Thin: it reads its panels,
+/// calls the document, engine and exchange operations, and writes the results back.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// The window with real file dialogs, message boxes and the system clipboard.
+  explicit MainWindow(QWidget* parent = nullptr);
+  /// The window with the given side effects (tests pass fakes); they must outlive it.
+  MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  /// Reads the main image named by `导入主路径` onto the canvas and sizes canvas and window.
+  void LoadMainImage();
+
+ private:
+  void Build();
+  void StartPreview(PreviewMode mode);
+  void SaveAsPicture();
+  void TakeClickedPosition(const QPoint& pixel);
+  void RunExchange(const std::function<void()>& exchange);
+
+  std::unique_ptr<FileChooser> owned_chooser_;
+  std::unique_ptr<MessageSink> owned_messages_;
+  std::unique_ptr<Clipboard> owned_clipboard_;
+  FileChooser& chooser_;
+  MessageSink& messages_;
+  Clipboard& clipboard_;
+  std::unique_ptr<SchemeExchange> scheme_;
+  /// Destroyed before the child widgets: a running pass stops and delivers nothing.
+  std::unique_ptr<PreviewWorker> worker_;
+  bool exchange_running_ = false;
+
+  LayerTable* table_ = nullptr;
+  TextLayerPanel* text_panel_ = nullptr;
+  PictureLayerPanel* picture_panel_ = nullptr;
+  OutputPanel* output_panel_ = nullptr;
+  ImportBar* import_bar_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  PreviewCanvas* canvas_ = nullptr;
+};

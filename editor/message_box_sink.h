@@ -1,0 +1,16 @@
+#pragma once
+
+#include "exchange/message_sink.h"
+
+class QWidget;
+
+/// Shows each message in a modal message box over the window: text, title, OK, no icon.
+class MessageBoxSink : public MessageSink {
+ public:
+  explicit MessageBoxSink(QWidget* parent) : parent_(parent) {}
+
+  void ShowMessage(const QString& text, const QString& title) override;
+
+ private:
+  QWidget* parent_;
+};

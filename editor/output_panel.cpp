@@ -1,0 +1,76 @@
+#include "editor/output_panel.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+#include "document/layer_table.h"
+#include "editor/control_factory.h"
+#include "editor/file_drop_filter.h"
+
+namespace {
+
+constexpr int kListRowHeight = 18;
+
+QTableView* MakeList(LayerTable* table, QWidget* parent) {
+  auto* list = new QTableView(parent);
+  list->setObjectName(QStringLiteral("列表"));
+  list->setGeometry(11, 15, 821, 168);
+  list->setModel(table);
+  list->setShowGrid(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSortingEnabled(false);
+  list->setWordWrap(false);
+  list->verticalHeader()->hide();
+  list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list->verticalHeader()->setDefaultSectionSize(kListRowHeight);
+  QHeaderView* header = list->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  for (int column = 0; column < table->columnCount(); ++column) {
+    header->resizeSection(
+        column, table->headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt());
+  }
+  return list;
+}
+
+}  // namespace
+
+OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
+    : QGroupBox(QStringLiteral("输出"), parent), list_(MakeList(table, this)) {
+  setObjectName(QStringLiteral("分组框3"));
+  auto* clear = MakeButton(this, QStringLiteral("清空列表按钮"), QStringLiteral("清空列表"),
+                           {11, 186, 64, 29});
+  auto* import_scheme = MakeButton(this, QStringLiteral("导入方案按钮"), QStringLiteral("导入方案"),
+                                   {76, 186, 64, 29});
+  auto* export_scheme = MakeButton(this, QStringLiteral("导出方案"), QStringLiteral("导出为方案"),
+                                   {141, 186, 64, 29});
+  auto* save = MakeButton(this, QStringLiteral("另存为按钮"), QStringLiteral("另存为图片"),
+                          {206, 186, 64, 29});
+  auto* export_script = MakeButton(this, QStringLiteral("导出为E"), QStringLiteral("导出为E命令"),
+                                   {271, 186, 69, 29});
+  auto* export_json = MakeButton(this, QStringLiteral("导出为json"), QStringLiteral("导出为JSON"),
+                                 {341, 186, 69, 29});
+  auto* import_json =
+      MakeButton(this, QStringLiteral("导入json"), QStringLiteral("导入JSON"), {411, 186, 69, 29});
+  exchange_buttons_ = {clear,         import_scheme, export_scheme,
+                       export_script, export_json,   import_json};
+
+  drop_ = new FileDropFilter(list_->viewport());
+  connect(drop_, &FileDropFilter::FilesDropped, this, &OutputPanel::SchemeDropped);
+  connect(clear, &QPushButton::clicked, this, &OutputPanel::ClearRequested);
+  connect(import_scheme, &QPushButton::clicked, this, &OutputPanel::ImportSchemeRequested);
+  connect(export_scheme, &QPushButton::clicked, this, &OutputPanel::ExportSchemeRequested);
+  connect(save, &QPushButton::clicked, this, &OutputPanel::SaveRequested);
+  connect(export_script, &QPushButton::clicked, this, &OutputPanel::ExportScriptRequested);
+  connect(export_json, &QPushButton::clicked, this, &OutputPanel::ExportJsonRequested);
+  connect(import_json, &QPushButton::clicked, this, &OutputPanel::ImportJsonRequested);
+}
+
+void OutputPanel::SetExchangeBusy(bool busy) {
+  for (QPushButton* button : exchange_buttons_) button->setEnabled(!busy);
+  drop_->SetEnabled(!busy);
+}

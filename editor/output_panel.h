@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+
+class FileDropFilter;
+class LayerTable;
+class QPushButton;
+class QTableView;
+
+/// The group "输出": the layer list `列表` over the LayerTable and the buttons that clear it,
+/// save the preview and move the list in and out. Workbooks dropped on the list are handed on.
+class OutputPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  OutputPanel(LayerTable* table, QWidget* parent);
+
+  /// While an exchange runs, its buttons, the clear button and the list's drop are disabled.
+  void SetExchangeBusy(bool busy);
+
+ signals:
+  void ClearRequested();
+  void ImportSchemeRequested();
+  void ExportSchemeRequested();
+  void SaveRequested();
+  void ExportScriptRequested();
+  void ExportJsonRequested();
+  void ImportJsonRequested();
+  /// Files were dropped on the list; the got-file text (one path, or paths each + CR LF).
+  void SchemeDropped(const QString& got_file_text);
+
+ private:
+  QTableView* list_;
+  FileDropFilter* drop_;
+  QList<QPushButton*> exchange_buttons_;
+};

@@ -1,0 +1,79 @@
+#include "editor/picture_layer_panel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "editor/control_factory.h"
+#include "editor/edit_box.h"
+#include "editor/file_drop_filter.h"
+#include "editor/loaded_image.h"
+
+PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
+    : QGroupBox(QStringLiteral("添加图片"), parent), dialog_(chooser) {
+  setObjectName(QStringLiteral("分组框2"));
+  const auto integer = EditKind::kIntegerCentred;
+  MakeLabel(this, QStringLiteral("标签10"), QStringLiteral("图片"), {9, 18, 26, 17});
+  path_ = MakeEditBox(this, QStringLiteral("导入路径"),
+                      QStringLiteral("点击右侧按钮选择或拖放至此编辑框"), {39, 15, 264, 20},
+                      EditKind::kFreeLeft);
+  auto* choose = MakeButton(this, QStringLiteral("从文件导入图片"), QStringLiteral("从文件导入"),
+                            {305, 13, 72, 24});
+  thumbnail_ = new QLabel(this);
+  thumbnail_->setObjectName(QStringLiteral("导入预览"));
+  thumbnail_->setGeometry(8, 38, 266, 172);
+  thumbnail_->setScaledContents(true);
+  MakeLabel(this, QStringLiteral("标签11"), QStringLiteral("位置x"), {280, 40, 32, 16});
+  x_ = MakeEditBox(this, QStringLiteral("px1"), QStringLiteral("0"), {312, 41, 64, 14}, integer);
+  MakeLabel(this, QStringLiteral("标签12"), QStringLiteral("位置y"), {280, 57, 32, 16});
+  y_ = MakeEditBox(this, QStringLiteral("py1"), QStringLiteral("0"), {312, 57, 64, 14}, integer);
+  MakeLabel(this, QStringLiteral("标签13"), QStringLiteral("图片缩放       %"), {280, 76, 99, 15});
+  zoom_ = MakeEditBox(this, QStringLiteral("水印缩放"), QStringLiteral("100"), {331, 75, 36, 14},
+                      integer);
+  MakeLabel(this, QStringLiteral("标签14"), QStringLiteral("图片旋转       °"), {280, 92, 99, 15});
+  rotation_ = MakeEditBox(this, QStringLiteral("水印旋转"), QStringLiteral("0"), {331, 91, 36, 14},
+                          integer);
+  rotation_->setEnabled(false);
+  auto* preview =
+      MakeButton(this, QStringLiteral("图片预览"), QStringLiteral("↓预览↓"), {279, 107, 101, 38});
+  auto* add = MakeButton(this, QStringLiteral("图片添加至列表"),
+                         QStringLiteral("→\n添加到输出列表\n→"), {279, 144, 101, 38});
+  auto* compress = new QCheckBox(QStringLiteral("压缩图片"), this);
+  compress->setObjectName(QStringLiteral("选择框1"));
+  compress->setGeometry(283, 186, 92, 24);
+  compress->setEnabled(false);
+
+  auto* drop = new FileDropFilter(path_);
+  connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);
+  connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
+  connect(path_, &EditBox::TextChanged, this, &PictureLayerPanel::ShowThumbnail);
+  connect(preview, &QPushButton::clicked, this, &PictureLayerPanel::PreviewRequested);
+  connect(add, &QPushButton::clicked, this, &PictureLayerPanel::AddRequested);
+}
+
+PictureLayerFields PictureLayerPanel::Fields() const {
+  PictureLayerFields fields;
+  fields.x = x_->text();
+  fields.y = y_->text();
+  fields.path = path_->text();
+  fields.zoom = zoom_->text();
+  fields.rotation = rotation_->text();
+  return fields;
+}
+
+void PictureLayerPanel::SetPosition(const QPoint& position) {
+  x_->SetText(QString::number(position.x()));
+  y_->SetText(QString::number(position.y()));
+}
+
+void PictureLayerPanel::ShowThumbnail(const QString& path) {
+  // Stretched to the box, as a picture box shows it; scaled once here so a large file is not
+  // kept at full size for the thumbnail.
+  const LoadedImage loaded = LoadImageFile(path);
+  if (loaded.image.isNull()) {
+    thumbnail_->clear();
+    return;
+  }
+  thumbnail_->setPixmap(QPixmap::fromImage(
+      loaded.image.scaled(thumbnail_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}

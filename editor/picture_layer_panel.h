@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include "document/layer_editing.h"
+#include "editor/image_open_dialog.h"
+
+class EditBox;
+class FileChooser;
+class QLabel;
+
+/// The group "添加图片": the picture layer being edited, its file (by dialog or drop, shown as
+/// a stretched thumbnail) and its two buttons.
+class PictureLayerPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  PictureLayerPanel(FileChooser& chooser, QWidget* parent);
+
+  /// The edited picture layer as the controls hold it now.
+  PictureLayerFields Fields() const;
+  /// Writes a position into `px1` and `py1`.
+  void SetPosition(const QPoint& position);
+
+ signals:
+  void PreviewRequested();
+  void AddRequested();
+
+ private:
+  void ShowThumbnail(const QString& path);
+
+  ImageOpenDialog dialog_;
+  EditBox* path_;
+  QLabel* thumbnail_;
+  EditBox* x_;
+  EditBox* y_;
+  EditBox* zoom_;
+  EditBox* rotation_;
+};

@@ -1,0 +1,72 @@
+#include "editor/preview_canvas.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "editor/fit_geometry.h"
+
+namespace {
+
+constexpr int kNoteHeight = 20;
+
+}  // namespace
+
+PreviewCanvas::PreviewCanvas(QWidget* parent) : QFrame(parent), note_(new QLabel(parent)) {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  setBackgroundRole(QPalette::Window);
+  setAutoFillBackground(true);
+  note_->setObjectName(QStringLiteral("预览说明"));
+  note_->hide();
+  PlaceNote();
+}
+
+void PreviewCanvas::SetPicture(const QImage& picture, const QString& problem) {
+  picture_ = picture;
+  shown_ = QPixmap();
+  note_->setText(picture.isNull() ? problem : QString());
+  PlaceNote();
+  note_->setVisible(!note_->text().isEmpty());
+  note_->raise();
+  update();
+}
+
+QString PreviewCanvas::Problem() const { return note_->text(); }
+
+void PreviewCanvas::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  const QRect area = contentsRect();
+  const QRect place = FitCentred(picture_.size(), area.size()).translated(area.topLeft());
+  if (place.isEmpty()) return;
+  if (shown_.size() != place.size()) {
+    shown_ = QPixmap::fromImage(
+        picture_.size() == place.size()
+            ? picture_
+            : picture_.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+  QPainter painter(this);
+  painter.setClipRect(area);
+  painter.drawPixmap(place.topLeft(), shown_);
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QRect area = contentsRect();
+    const QPoint point = event->position().toPoint() - area.topLeft();
+    if (const auto pixel = AreaToPicture(point, picture_.size(), area.size())) {
+      emit PicturePressed(*pixel);
+    }
+  }
+  QFrame::mousePressEvent(event);
+}
+
+void PreviewCanvas::moveEvent(QMoveEvent* event) {
+  QFrame::moveEvent(event);
+  PlaceNote();
+}
+
+void PreviewCanvas::PlaceNote() {
+  const int width = parentWidget() ? parentWidget()->width() - x() - 8 : 0;
+  note_->setGeometry(x() + 6, y() + 3, qMax(width, 0), kNoteHeight);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+
+/// The preview canvas: shows one picture centred in its client area (inside a single-line
+/// border), shrunk uniformly with smooth scaling when it does not fit, never enlarged, on the
+/// window's face colour. Keeps the picture at full resolution for saving. With no picture it can
+/// say why in a line of text, drawn by a note beside it in the parent (so the line stays visible
+/// even when the canvas is sized 0 × 0).
+class PreviewCanvas : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit PreviewCanvas(QWidget* parent);
+
+  /// Shows the picture; a null picture empties the canvas, and `problem` says why.
+  void SetPicture(const QImage& picture, const QString& problem = {});
+  const QImage& Picture() const { return picture_; }
+  QString Problem() const;
+
+ signals:
+  /// The left button went down over the picture, at this pixel of the picture itself.
+  void PicturePressed(const QPoint& pixel);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void PlaceNote();
+
+  QImage picture_;
+  QPixmap shown_;  ///< the picture scaled to its place, remade when the place changes
+  QLabel* note_;
+};

@@ -1,0 +1,104 @@
+#include "editor/text_layer_panel.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "document/text_to_int.h"
+#include "editor/bgr_colour.h"
+#include "editor/colour_picker_button.h"
+#include "editor/control_factory.h"
+#include "editor/edit_box.h"
+
+namespace {
+
+QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& items,
+                     const QRect& geometry) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->addItems(items);
+  combo->setCurrentIndex(0);
+  combo->setGeometry(geometry);
+  return combo;
+}
+
+}  // namespace
+
+TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添加文字"), parent) {
+  setObjectName(QStringLiteral("分组框1"));
+  const auto integer = EditKind::kIntegerCentred;
+  MakeLabel(this, QStringLiteral("标签1"), QStringLiteral("位置x"), {8, 16, 32, 16});
+  x_ = MakeEditBox(this, QStringLiteral("px"), QStringLiteral("1"), {40, 17, 64, 14}, integer);
+  MakeLabel(this, QStringLiteral("标签2"), QStringLiteral("位置y"), {8, 33, 32, 16});
+  y_ = MakeEditBox(this, QStringLiteral("py"), QStringLiteral("1"), {40, 33, 64, 14}, integer);
+  MakeLabel(this, QStringLiteral("标签5"), QStringLiteral("字体大小"), {108, 16, 52, 16});
+  size_ = MakeEditBox(this, QStringLiteral("字体大小"), QStringLiteral("10"), {160, 17, 64, 14},
+                      integer);
+  MakeLabel(this, QStringLiteral("标签4"), QStringLiteral("字体颜色"), {108, 33, 52, 16});
+  colour_ = MakeEditBox(this, QStringLiteral("字体颜色"), QStringLiteral("0"), {160, 33, 64, 14},
+                        integer);
+  picker_ = new ColourPickerButton(this);
+  picker_->setObjectName(QStringLiteral("颜色选择器1"));
+  picker_->setGeometry(160, 48, 66, 23);
+  MakeLabel(this, QStringLiteral("标签6"), QStringLiteral("字体类型"), {8, 51, 52, 16});
+  style_ =
+      MakeCombo(this, QStringLiteral("字体类型"),
+                {QStringLiteral("默认"), QStringLiteral("加粗"), QStringLiteral("倾斜"),
+                 QStringLiteral("删除线"), QStringLiteral("下划线"), QStringLiteral("加粗倾斜")},
+                {60, 50, 99, 20});
+  MakeLabel(this, QStringLiteral("标签7"), QStringLiteral("平滑模式"), {8, 71, 52, 16});
+  mode_ = MakeCombo(this, QStringLiteral("平滑模式"),
+                    {QStringLiteral("关闭"), QStringLiteral("Mode-默认-0"),
+                     QStringLiteral("Mode-抗锯齿-1"), QStringLiteral("Mode-不抗锯齿-2"),
+                     QStringLiteral("Mode-最佳性能-3"), QStringLiteral("Mode-最佳质量-4")},
+                    {60, 70, 164, 20});
+  MakeLabel(this, QStringLiteral("标签3"), QStringLiteral("字体"), {8, 92, 32, 16});
+  family_ = MakeEditBox(this, QStringLiteral("字体选择"), QStringLiteral("微软雅黑"),
+                        {36, 91, 188, 20}, EditKind::kFreeCentred);
+  MakeLabel(this, QStringLiteral("标签8"), QStringLiteral("透明度"), {8, 111, 48, 24});
+  opacity_ = MakeEditBox(this, QStringLiteral("字体透明度"), QStringLiteral("255"),
+                         {49, 112, 175, 20}, integer);
+  MakeLabel(this, QStringLiteral("标签9"), QStringLiteral("文本内容"), {8, 137, 48, 15});
+  text_ = MakeEditBox(this, QStringLiteral("文本内容"), QStringLiteral("示例文字"),
+                      {64, 133, 160, 20}, EditKind::kFreeCentred);
+  auto* preview =
+      MakeButton(this, QStringLiteral("文本预览"), QStringLiteral("↓预览↓"), {6, 154, 219, 29});
+  auto* add = MakeButton(this, QStringLiteral("文字添加至列表"), QStringLiteral("→添加到输出列表→"),
+                         {6, 182, 219, 29});
+
+  connect(colour_, &EditBox::TextChanged, this, &TextLayerPanel::ColourDigits);
+  connect(picker_, &ColourPickerButton::ColourChanged, this, &TextLayerPanel::TakePickedColour);
+  connect(preview, &QPushButton::clicked, this, &TextLayerPanel::PreviewRequested);
+  connect(add, &QPushButton::clicked, this, &TextLayerPanel::AddRequested);
+}
+
+TextLayerFields TextLayerPanel::Fields() const {
+  TextLayerFields fields;
+  fields.x = x_->text();
+  fields.y = y_->text();
+  fields.size = size_->text();
+  fields.colour = colour_->text();
+  fields.style_index = style_->currentIndex();
+  fields.mode_index = mode_->currentIndex();
+  fields.family = family_->text();
+  fields.text = text_->text();
+  fields.opacity = opacity_->text();
+  return fields;
+}
+
+void TextLayerPanel::SetPosition(const QPoint& position) {
+  x_->SetText(QString::number(position.x()));
+  y_->SetText(QString::number(position.y()));
+}
+
+void TextLayerPanel::ColourDigits(const QString& text) {
+  QPalette palette = colour_->palette();
+  palette.setColor(QPalette::Text, ColourFromBgr(TextToInt(text)));
+  colour_->setPalette(palette);
+}
+
+void TextLayerPanel::TakePickedColour(int bgr) {
+  QPalette palette = colour_->palette();
+  palette.setColor(QPalette::Text, ColourFromBgr(bgr));
+  colour_->setPalette(palette);
+  colour_->SetText(QString::number(bgr));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include "document/layer_editing.h"
+
+class ColourPickerButton;
+class EditBox;
+class QComboBox;
+
+/// The group "添加文字": the text layer being edited, its colour picker and its two buttons.
+class TextLayerPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit TextLayerPanel(QWidget* parent);
+
+  /// The edited text layer as the controls hold it now.
+  TextLayerFields Fields() const;
+  /// Writes a position into `px` and `py`.
+  void SetPosition(const QPoint& position);
+
+ signals:
+  void PreviewRequested();
+  void AddRequested();
+
+ private:
+  void ColourDigits(const QString& text);
+  void TakePickedColour(int bgr);
+
+  EditBox* x_;
+  EditBox* y_;
+  EditBox* size_;
+  EditBox* colour_;
+  ColourPickerButton* picker_;
+  QComboBox* style_;
+  QComboBox* mode_;
+  EditBox* family_;
+  EditBox* opacity_;
+  EditBox* text_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "exchange/clipboard.h"
+#include "exchange/file_chooser.h"
+#include "exchange/message_sink.h"
+
+/// Answers file dialogs from a queue (cancel when empty) and records what was asked.
+class FakeFileChooser : public FileChooser {
+ public:
+  std::optional<QString> ChooseFile(const FileDialogRequest& request) override {
+    requests.append(request);
+    if (answers.isEmpty()) return std::nullopt;
+    return answers.takeFirst();
+  }
+
+  QList<std::optional<QString>> answers;
+  QVector<FileDialogRequest> requests;
+};
+
+/// Records every message as (text, title).
+class RecordingMessageSink : public MessageSink {
+ public:
+  void ShowMessage(const QString& text, const QString& title) override {
+    messages.append({text, title});
+  }
+
+  QList<QPair<QString, QString>> messages;
+};
+
+/// A clipboard in memory.
+class MemoryClipboard : public Clipboard {
+ public:
+  void PutClipboardText(const QString& text) override { text_ = text; }
+  QString GetClipboardText() const override { return text_; }
+
+ private:
+  QString text_;
+};

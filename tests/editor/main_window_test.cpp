@@ -1,0 +1,648 @@
+#include "editor/main_window.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "document/layer_table.h"
+#include "editor/colour_picker_button.h"
+#include "editor/preview_canvas.h"
+#include "fakes.h"
+
+namespace {
+
+/// A window over fakes, shown on the offscreen platform, and a folder for its files.
+struct Harness {
+  Harness() {
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+
+  template <typename T = QWidget>
+  T* Find(const QString& name) const {
+    return window.findChild<T*>(name);
+  }
+  QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
+  void Click(const QString& name) const { Find<QAbstractButton>(name)->click(); }
+  PreviewCanvas* Canvas() const { return Find<PreviewCanvas>(QStringLiteral("预览图片框")); }
+  LayerTable* Table() const {
+    return qobject_cast<LayerTable*>(Find<QTableView>(QStringLiteral("列表"))->model());
+  }
+  QString Path(const QString& name) const { return folder.filePath(name); }
+
+  FakeFileChooser chooser;
+  RecordingMessageSink messages;
+  MemoryClipboard clipboard;
+  MainWindow window{chooser, messages, clipboard};
+  QTemporaryDir folder;
+  bool exposed = false;
+};
+
+QString WriteImage(const QString& path, const QSize& size, const QColor& colour = Qt::white) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  image.save(path);
+  return path;
+}
+
+QString Caption(const QWidget* widget) {
+  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
+  return {};
+}
+
+void Drop(QWidget* target, const QStringList& paths) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  mime.setUrls(urls);
+  // A drop goes to the widget that accepted the drag's entry, as from the shell.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+}
+
+int RedPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
+    }
+  }
+  return count;
+}
+
+const QString kHint = QStringLiteral("点击右侧按钮选择或拖放至此编辑框");
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsWithEveryControlInPlace_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("enabled");
+    const auto row = [](const char* name, const QString& caption, QRect geometry,
+                        bool enabled = true) {
+      QTest::newRow(name) << caption << geometry << enabled;
+    };
+    row("分组框1", QStringLiteral("添加文字"), {2, 2, 232, 220});
+    row("分组框2", QStringLiteral("添加图片"), {239, 2, 386, 220});
+    row("分组框3", QStringLiteral("输出"), {629, 1, 843, 221});
+    row("分组框4", QStringLiteral("导入"), {2, 224, 1470, 40});
+    row("总进度", QString(), {2, 266, 1470, 22});
+    row("预览图片框", QString(), {2, 293, 1470, 587});
+    row("标签15", QStringLiteral("图片"), {10, 16, 26, 17});
+    row("导入主路径", kHint, {40, 13, 894, 20});
+    row("从文件导入主图片", QStringLiteral("从文件导入"), {936, 11, 72, 24});
+    row("标签17", QStringLiteral("预览缩放:"), {1011, 17, 56, 13});
+    row("自动缩放单选框", QStringLiteral("按图片大小自动缩放"), {1068, 15, 128, 18});
+    row("自定义缩放单选框", QStringLiteral("使用自定义宽高:"), {1199, 15, 110, 18});
+    row("自定义宽编辑框", QString(), {1310, 13, 74, 20}, false);
+    row("标签16", QStringLiteral("X"), {1386, 16, 5, 16});
+    row("自定义高编辑框", QString(), {1393, 13, 74, 20}, false);
+    row("标签1", QStringLiteral("位置x"), {8, 16, 32, 16});
+    row("px", QStringLiteral("1"), {40, 17, 64, 14});
+    row("标签2", QStringLiteral("位置y"), {8, 33, 32, 16});
+    row("py", QStringLiteral("1"), {40, 33, 64, 14});
+    row("标签5", QStringLiteral("字体大小"), {108, 16, 52, 16});
+    row("字体大小", QStringLiteral("10"), {160, 17, 64, 14});
+    row("标签4", QStringLiteral("字体颜色"), {108, 33, 52, 16});
+    row("字体颜色", QStringLiteral("0"), {160, 33, 64, 14});
+    row("颜色选择器1", QString(), {160, 48, 66, 23});
+    row("标签6", QStringLiteral("字体类型"), {8, 51, 52, 16});
+    row("字体类型", QStringLiteral("默认"), {60, 50, 99, 20});
+    row("标签7", QStringLiteral("平滑模式"), {8, 71, 52, 16});
+    row("平滑模式", QStringLiteral("关闭"), {60, 70, 164, 20});
+    row("标签3", QStringLiteral("字体"), {8, 92, 32, 16});
+    row("字体选择", QStringLiteral("微软雅黑"), {36, 91, 188, 20});
+    row("标签8", QStringLiteral("透明度"), {8, 111, 48, 24});
+    row("字体透明度", QStringLiteral("255"), {49, 112, 175, 20});
+    row("标签9", QStringLiteral("文本内容"), {8, 137, 48, 15});
+    row("文本内容", QStringLiteral("示例文字"), {64, 133, 160, 20});
+    row("文本预览", QStringLiteral("↓预览↓"), {6, 154, 219, 29});
+    row("文字添加至列表", QStringLiteral("→添加到输出列表→"), {6, 182, 219, 29});
+    row("标签10", QStringLiteral("图片"), {9, 18, 26, 17});
+    row("导入路径", kHint, {39, 15, 264, 20});
+    row("从文件导入图片", QStringLiteral("从文件导入"), {305, 13, 72, 24});
+    row("导入预览", QString(), {8, 38, 266, 172});
+    row("标签11", QStringLiteral("位置x"), {280, 40, 32, 16});
+    row("px1", QStringLiteral("0"), {312, 41, 64, 14});
+    row("标签12", QStringLiteral("位置y"), {280, 57, 32, 16});
+    row("py1", QStringLiteral("0"), {312, 57, 64, 14});
+    row("标签13", QStringLiteral("图片缩放       %"), {280, 76, 99, 15});
+    row("水印缩放", QStringLiteral("100"), {331, 75, 36, 14});
+    row("标签14", QStringLiteral("图片旋转       °"), {280, 92, 99, 15});
+    row("水印旋转", QStringLiteral("0"), {331, 91, 36, 14}, false);
+    row("图片预览", QStringLiteral("↓预览↓"), {279, 107, 101, 38});
+    row("图片添加至列表", QStringLiteral("→\n添加到输出列表\n→"), {279, 144, 101, 38});
+    row("选择框1", QStringLiteral("压缩图片"), {283, 186, 92, 24}, false);
+    row("列表", QString(), {11, 15, 821, 168});
+    row("清空列表按钮", QStringLiteral("清空列表"), {11, 186, 64, 29});
+    row("导入方案按钮", QStringLiteral("导入方案"), {76, 186, 64, 29});
+    row("导出方案", QStringLiteral("导出为方案"), {141, 186, 64, 29});
+    row("另存为按钮", QStringLiteral("另存为图片"), {206, 186, 64, 29});
+    row("导出为E", QStringLiteral("导出为E命令"), {271, 186, 69, 29});
+    row("导出为json", QStringLiteral("导出为JSON"), {341, 186, 69, 29});
+    row("导入json", QStringLiteral("导入JSON"), {411, 186, 69, 29});
+  }
+  void StartsWithEveryControlInPlace() {
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, enabled);
+    Harness h;
+    const QWidget* control = h.Find(QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(Caption(control), caption);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isEnabled(), enabled);
+    QVERIFY(control->isVisible());
+  }
+
+  void StartsAsAFixedWindowInItsInitialState() {
+    Harness h;
+    QVERIFY(h.exposed);
+    QCOMPARE(h.window.windowTitle(), QStringLiteral("Imarok"));
+    QCOMPARE(h.window.size(), QSize(1481, 915));
+    QCOMPARE(h.window.minimumSize(), h.window.maximumSize());
+    QVERIFY(!(h.window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(h.window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(h.Find<QRadioButton>(QStringLiteral("自动缩放单选框"))->isChecked());
+    QVERIFY(!h.Find<QRadioButton>(QStringLiteral("自定义缩放单选框"))->isChecked());
+    QVERIFY(!h.Find<QAbstractButton>(QStringLiteral("选择框1"))->isChecked());
+    QCOMPARE(h.Find<QComboBox>(QStringLiteral("字体类型"))->count(), 6);
+    QCOMPARE(h.Find<QComboBox>(QStringLiteral("字体类型"))->itemText(5),
+             QStringLiteral("加粗倾斜"));
+    QCOMPARE(h.Find<QComboBox>(QStringLiteral("平滑模式"))->itemText(5),
+             QStringLiteral("Mode-最佳质量-4"));
+    const auto* progress = h.Find<QProgressBar>(QStringLiteral("总进度"));
+    QCOMPARE(progress->minimum(), 0);
+    QCOMPARE(progress->maximum(), 100);
+    QCOMPARE(progress->value(), 0);
+    QVERIFY(h.Canvas()->Picture().isNull());
+    QVERIFY(h.Find<QLabel>(QStringLiteral("导入预览"))->pixmap().isNull());
+    QCOMPARE(h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"))->Colour(), 0);
+  }
+
+  void ShowsTheLayerListAsAReport() {
+    Harness h;
+    const auto* list = h.Find<QTableView>(QStringLiteral("列表"));
+    QCOMPARE(h.Table()->rowCount(), 0);
+    QCOMPARE(list->model()->columnCount(), 13);
+    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50, 70};
+    for (int column = 0; column < 13; ++column) {
+      QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
+    }
+    QCOMPARE(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("P-Rotate"));
+    QVERIFY(!list->horizontalHeader()->sectionsClickable());
+    QVERIFY(!list->verticalHeader()->isVisible());
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  }
+
+  void SizesCanvasAndWindowFromTheMainImage_data() {
+    QTest::addColumn<QSize>("image");  // invalid: no such file; empty: a file that is no image
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<QString>("custom_width");
+    QTest::addColumn<QString>("custom_height");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<int>("window_height");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("800x600") << QSize(800, 600) << false << ""
+                             << "" << QSize(800, 600) << 925 << true;
+    QTest::newRow("2940x1000: single-precision ratio") << QSize(2940, 1000) << false << ""
+                                                       << "" << QSize(1470, 499) << 824 << true;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << false << ""
+                               << "" << QSize(1470, 826) << 1151 << true;
+    QTest::newRow("1000x3000: height not capped") << QSize(1000, 3000) << false << ""
+                                                  << "" << QSize(1000, 3000) << 3325 << true;
+    QTest::newRow("1470 wide: not scaled") << QSize(1470, 100) << false << ""
+                                           << "" << QSize(1470, 100) << 425 << true;
+    QTest::newRow("custom 800/600") << QSize(2000, 500) << true << "800"
+                                    << "600" << QSize(800, 600) << 925 << true;
+    QTest::newRow("custom empty") << QSize(800, 600) << true << ""
+                                  << "" << QSize(0, 0) << 325 << true;
+    QTest::newRow("custom negative") << QSize(800, 600) << true << "-5"
+                                     << "-7" << QSize(0, 0) << 325 << true;
+    QTest::newRow("missing file") << QSize() << false << ""
+                                  << "" << QSize(0, 0) << 325 << false;
+    QTest::newRow("missing file, custom") << QSize() << true << "300"
+                                          << "200" << QSize(300, 200) << 525 << false;
+    QTest::newRow("not an image") << QSize(0, 0) << false << ""
+                                  << "" << QSize(0, 0) << 325 << false;
+  }
+  void SizesCanvasAndWindowFromTheMainImage() {
+    QFETCH(QSize, image);
+    QFETCH(bool, custom);
+    QFETCH(QString, custom_width);
+    QFETCH(QString, custom_height);
+    QFETCH(QSize, canvas);
+    QFETCH(int, window_height);
+    QFETCH(bool, shown);
+    Harness h;
+    QString path = h.Path(QStringLiteral("main.png"));
+    if (image.isEmpty() && image.isValid()) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("this is not a picture");
+    } else if (image.isValid()) {
+      WriteImage(path, image);
+    }
+    if (custom) {
+      h.Click(QStringLiteral("自定义缩放单选框"));
+      h.Edit(QStringLiteral("自定义宽编辑框"))->setText(custom_width);
+      h.Edit(QStringLiteral("自定义高编辑框"))->setText(custom_height);
+    }
+    h.Edit(QStringLiteral("导入主路径"))->setText(path);
+    QCOMPARE(h.Canvas()->size(), canvas);
+    QCOMPARE(h.Canvas()->pos(), QPoint(2, 293));
+    QCOMPARE(h.window.size(), QSize(1481, window_height));
+    QCOMPARE(h.Canvas()->Picture().isNull(), !shown);
+    if (shown) {
+      QCOMPARE(h.Canvas()->Picture().size(), image);  // kept at full resolution
+      QVERIFY(h.Canvas()->Problem().isEmpty());
+    } else {
+      QVERIFY(h.Canvas()->Problem().contains(path));  // the canvas says why
+      QVERIFY(h.Find<QLabel>(QStringLiteral("预览说明"))->isVisible());
+    }
+  }
+
+  void SizeModeTakesEffectOnTheNextLoad() {
+    Harness h;
+    const QString path = WriteImage(h.Path(QStringLiteral("a.png")), QSize(800, 600));
+    h.Edit(QStringLiteral("导入主路径"))->setText(path);
+    h.Click(QStringLiteral("自定义缩放单选框"));
+    QVERIFY(h.Edit(QStringLiteral("自定义宽编辑框"))->isEnabled());
+    QVERIFY(h.Edit(QStringLiteral("自定义高编辑框"))->isEnabled());
+    QCOMPARE(h.Canvas()->size(), QSize(800, 600));
+    h.Click(QStringLiteral("自动缩放单选框"));
+    QVERIFY(!h.Edit(QStringLiteral("自定义宽编辑框"))->isEnabled());
+    QVERIFY(!h.Find<QRadioButton>(QStringLiteral("自定义缩放单选框"))->isChecked());
+  }
+
+  void OpenDialogsWriteTheLastConfirmedPath() {
+    Harness h;
+    const QString path = WriteImage(h.Path(QStringLiteral("a.png")), QSize(800, 600));
+    QLineEdit* main_path = h.Edit(QStringLiteral("导入主路径"));
+
+    h.chooser.answers = {std::nullopt};  // cancel before any confirmation: empty text
+    h.Click(QStringLiteral("从文件导入主图片"));
+    QCOMPARE(main_path->text(), QString());
+    QCOMPARE(h.Canvas()->size(), QSize(0, 0));
+    QCOMPARE(h.window.height(), 325);
+    QCOMPARE(h.chooser.requests.last().title, QStringLiteral("选择一个图片文件"));
+    QCOMPARE(h.chooser.requests.last().filter, QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg)"));
+    QCOMPARE(h.chooser.requests.last().kind, FileDialogRequest::Kind::kOpen);
+
+    h.chooser.answers = {path};
+    h.Click(QStringLiteral("从文件导入主图片"));
+    QCOMPARE(main_path->text(), path);
+    QCOMPARE(h.Canvas()->size(), QSize(800, 600));
+
+    // A cancel writes the same path again, which still reloads the file.
+    WriteImage(path, QSize(400, 300));
+    h.chooser.answers = {std::nullopt};
+    h.Click(QStringLiteral("从文件导入主图片"));
+    QCOMPARE(main_path->text(), path);
+    QCOMPARE(h.Canvas()->size(), QSize(400, 300));
+
+    // The picture dialog remembers its own confirmations, not the main image's.
+    h.chooser.answers = {std::nullopt};
+    h.Click(QStringLiteral("从文件导入图片"));
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), QString());
+    h.chooser.answers = {path};
+    h.Click(QStringLiteral("从文件导入图片"));
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), path);
+    QVERIFY(!h.Find<QLabel>(QStringLiteral("导入预览"))->pixmap().isNull());
+    QVERIFY(h.messages.messages.isEmpty());
+  }
+
+  void DroppedFilesFillThePathBoxes() {
+    Harness h;
+    const QString a = WriteImage(h.Path(QStringLiteral("a.png")), QSize(300, 200));
+    const QString b = WriteImage(h.Path(QStringLiteral("b.png")), QSize(30, 20));
+    Drop(h.Edit(QStringLiteral("导入主路径")), {a});
+    QCOMPARE(h.Edit(QStringLiteral("导入主路径"))->text(), a);
+    QCOMPARE(h.Canvas()->size(), QSize(300, 200));
+    Drop(h.Edit(QStringLiteral("导入路径")), {b});
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), b);
+    QVERIFY(!h.Find<QLabel>(QStringLiteral("导入预览"))->pixmap().isNull());
+    Drop(h.Edit(QStringLiteral("导入路径")), {a, b});
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), a + "\r\n" + b + "\r\n");
+    QVERIFY(h.Find<QLabel>(QStringLiteral("导入预览"))->pixmap().isNull());
+  }
+
+  void ClickOnThePictureSetsBothPositions_data() {
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QPoint>("click");  // in the canvas widget, whose border is 1 pixel
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    // Custom canvas 402 × 302: a client area of 400 × 300.
+    QTest::newRow("centred picture") << QSize(200, 100) << QPoint(111, 121) << "10"
+                                     << "20";
+    QTest::newRow("shrunk by half") << QSize(800, 150) << QPoint(21, 123) << "41"
+                                    << "21";
+    QTest::newRow("outside the picture") << QSize(200, 100) << QPoint(50, 50) << "1"
+                                         << "1";
+    QTest::newRow("on the border") << QSize(400, 300) << QPoint(0, 150) << "1"
+                                   << "1";
+  }
+  void ClickOnThePictureSetsBothPositions() {
+    QFETCH(QSize, image);
+    QFETCH(QPoint, click);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    Harness h;
+    h.Click(QStringLiteral("自定义缩放单选框"));
+    h.Edit(QStringLiteral("自定义宽编辑框"))->setText(QStringLiteral("402"));
+    h.Edit(QStringLiteral("自定义高编辑框"))->setText(QStringLiteral("302"));
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("m.png"), image));
+    QTest::mouseClick(h.Canvas(), Qt::LeftButton, {}, click);
+    QCOMPARE(h.Edit(QStringLiteral("px"))->text(), x);
+    QCOMPARE(h.Edit(QStringLiteral("py"))->text(), y);
+    const bool moved = x != QLatin1String("1");
+    QCOMPARE(h.Edit(QStringLiteral("px1"))->text(), moved ? x : QStringLiteral("0"));
+    QCOMPARE(h.Edit(QStringLiteral("py1"))->text(), moved ? y : QStringLiteral("0"));
+  }
+
+  void ColourPickerWritesTheFontColour_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("red") << QColor(Qt::red) << "255";
+    QTest::newRow("blue") << QColor(Qt::blue) << "16711680";
+    QTest::newRow("lime") << QColor(0, 255, 0) << "65280";
+    QTest::newRow("white") << QColor(Qt::white) << "16777215";
+  }
+  void ColourPickerWritesTheFontColour() {
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    Harness h;
+    auto* picker = h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"));
+    QToolButton* swatch = nullptr;
+    for (QToolButton* button : picker->findChildren<QToolButton*>()) {
+      if (button->property(ColourPickerButton::kSwatchColourProperty).value<QColor>() == colour) {
+        swatch = button;
+      }
+    }
+    QVERIFY(swatch);
+    swatch->click();
+    QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->palette().color(QPalette::Text), colour);
+    QCOMPARE(picker->Colour(), text.toInt());
+  }
+
+  void PickerOffersOtherColoursButNoTransparency() {
+    Harness h;
+    auto* picker = h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"));
+    QStringList entries;
+    for (const QAction* action : picker->menu()->actions()) entries.append(action->text());
+    QVERIFY(entries.contains(QStringLiteral("其它颜色...")));
+    for (const QToolButton* button : picker->findChildren<QToolButton*>()) {
+      const QVariant colour = button->property(ColourPickerButton::kSwatchColourProperty);
+      if (colour.isValid()) QCOMPARE(colour.value<QColor>().alpha(), 255);
+    }
+  }
+
+  void FontColourDigitsTakeTheirColour() {
+    Harness h;
+    QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("255"));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::red));
+    box->setText(QStringLiteral("16711680"));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::blue));
+  }
+
+  void IntegerBoxesIgnoreTypedLetters_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("px: letters dropped, minus kept") << "px"
+                                                     << "a-1b2 ."
+                                                     << "-12";
+    QTest::newRow("字体透明度") << "字体透明度"
+                                << "2x5"
+                                << "25";
+    QTest::newRow("水印缩放") << "水印缩放"
+                              << "5%"
+                              << "5";
+    QTest::newRow("自定义宽编辑框") << "自定义宽编辑框"
+                                    << "8o0"
+                                    << "80";
+    QTest::newRow("文本内容 is free text") << "文本内容"
+                                           << "a-1 b"
+                                           << "a-1 b";
+    QTest::newRow("字体选择 is free text") << "字体选择"
+                                           << "Sans 2"
+                                           << "Sans 2";
+  }
+  void IntegerBoxesIgnoreTypedLetters() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    Harness h;
+    QLineEdit* edit = h.Edit(box);
+    edit->setEnabled(true);
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), expected);
+  }
+
+  void IntegerBoxesTakePastedText() {
+    Harness h;
+    QLineEdit* edit = h.Edit(QStringLiteral("px"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
+  }
+
+  void ButtonsAddAndClearRows() {
+    Harness h;
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("-5"));
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("你好"));
+    h.Find<QComboBox>(QStringLiteral("字体类型"))->setCurrentIndex(5);
+    h.Click(QStringLiteral("文字添加至列表"));
+    h.Edit(QStringLiteral("导入路径"))->setText(QStringLiteral("C:\\pics\\logo.png"));
+    h.Click(QStringLiteral("图片添加至列表"));
+
+    const LayerTable* table = h.Table();
+    QCOMPARE(table->RowCount(), 2);
+    const QStringList text_row = {"1", "Txt",      "-5",   "1",   "10",   "0",   "5",
+                                  "0", "微软雅黑", "你好", "255", "Null", "Null"};
+    const QStringList picture_row = {"2",    "Pic",  "0",    "0",        "Null",
+                                     "Null", "Null", "Null", "logo.png", "C:\\pics\\logo.png",
+                                     "Null", "100",  "0"};
+    for (int column = 0; column < 13; ++column) {
+      QCOMPARE(table->CellText(0, column), text_row[column]);
+      QCOMPARE(table->CellText(1, column), picture_row[column]);
+    }
+
+    h.Click(QStringLiteral("清空列表按钮"));
+    QCOMPARE(table->RowCount(), 0);
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(table->CellText(0, 0), QStringLiteral("1"));
+    QVERIFY(h.messages.messages.isEmpty());
+  }
+
+  void PicturePreviewComposesListAndEditedLayer() {
+    Harness h;
+    const QString main = WriteImage(h.Path(QStringLiteral("main.png")), QSize(100, 80));
+    const QString red = WriteImage(h.Path(QStringLiteral("red.png")), QSize(10, 10), Qt::red);
+    const QString blue = WriteImage(h.Path(QStringLiteral("blue.png")), QSize(10, 10), Qt::blue);
+    h.Edit(QStringLiteral("导入主路径"))->setText(main);
+    h.Edit(QStringLiteral("导入路径"))->setText(red);
+    h.Click(QStringLiteral("图片添加至列表"));  // red at 0, 0 in the list
+    h.Edit(QStringLiteral("导入路径"))->setText(blue);
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("20"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("30"));
+    h.Click(QStringLiteral("图片预览"));
+
+    QTRY_COMPARE(h.Canvas()->Picture().pixelColor(25, 35), QColor(Qt::blue));
+    const QImage preview = h.Canvas()->Picture();
+    QCOMPARE(preview.size(), QSize(100, 80));
+    QCOMPARE(preview.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(preview.pixelColor(50, 50), QColor(Qt::white));
+    const auto* progress = h.Find<QProgressBar>(QStringLiteral("总进度"));
+    QTRY_COMPARE(progress->value(), 2);
+    QCOMPARE(progress->maximum(), 2);
+  }
+
+  void TextPreviewDrawsTheEditedText() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(120, 80)));
+    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
+    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("60"));
+    h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("0"));
+    h.Edit(QStringLiteral("py"))->setText(QStringLiteral("0"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(RedPixels(h.Canvas()->Picture()) > 100);
+  }
+
+  void NewerPreviewSupersedesTheOlder() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(100, 80)));
+    h.Edit(QStringLiteral("导入路径"))
+        ->setText(WriteImage(h.Path("r.png"), QSize(10, 10), Qt::red));
+    h.Click(QStringLiteral("图片预览"));
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("60"));
+    h.Click(QStringLiteral("图片预览"));
+    QTRY_COMPARE(h.Canvas()->Picture().pixelColor(65, 5), QColor(Qt::red));
+    QTest::qWait(50);
+    QCOMPARE(h.Canvas()->Picture().pixelColor(65, 5), QColor(Qt::red));
+    QCOMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::white));
+  }
+
+  void PreviewOfAnUnreadableMainImageSaysWhy() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(h.Path(QStringLiteral("missing.png")));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_COMPARE(h.Find<QProgressBar>(QStringLiteral("总进度"))->maximum(), 1);
+    QTRY_VERIFY(h.Canvas()->Problem().startsWith(QStringLiteral("无法预览")));
+    QVERIFY(h.Canvas()->Picture().isNull());
+  }
+
+  void SavesTheFullPictureInTheChosenFormat_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "out.png" << QByteArray("png");
+    QTest::newRow("jpg") << "out.jpg" << QByteArray("jpeg");
+    QTest::newRow("JPEG upper case") << "out.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "out.bmp" << QByteArray("bmp");
+    QTest::newRow("no extension: png") << "out" << QByteArray("png");
+  }
+  void SavesTheFullPictureInTheChosenFormat() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    Harness h;
+    QImage main(2000, 1000, QImage::Format_RGB32);  // wider than the canvas: shown shrunk
+    main.fill(Qt::white);
+    main.setPixelColor(1999, 999, Qt::black);
+    const QString main_path = h.Path(QStringLiteral("photo.png"));
+    main.save(main_path);
+    h.Edit(QStringLiteral("导入主路径"))->setText(main_path);
+    const QString target = h.Path(name);
+    h.chooser.answers = {target};
+    h.Click(QStringLiteral("另存为按钮"));
+
+    const FileDialogRequest request = h.chooser.requests.last();
+    QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
+    QCOMPARE(request.file_name, QStringLiteral("photo.png"));
+    QCOMPARE(request.title, QString());
+    QCOMPARE(request.filter, QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg)"));
+    QImageReader reader(target);
+    QCOMPARE(reader.format(), format);
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(2000, 1000));
+    QVERIFY(qGray(saved.pixel(1999, 999)) < 64);
+    QVERIFY(qGray(saved.pixel(0, 0)) > 192);
+    QVERIFY(h.messages.messages.isEmpty());
+  }
+
+  void SavesTheLastPreview() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(100, 80)));
+    h.Edit(QStringLiteral("导入路径"))
+        ->setText(WriteImage(h.Path("r.png"), QSize(10, 10), Qt::red));
+    h.Click(QStringLiteral("图片预览"));
+    QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
+    h.chooser.answers = {h.Path(QStringLiteral("out.png"))};
+    h.Click(QStringLiteral("另存为按钮"));
+    QCOMPARE(QImage(h.Path(QStringLiteral("out.png"))).pixelColor(5, 5), QColor(Qt::red));
+  }
+
+  void SaveCancelledOrFailedWritesNothing() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(50, 50)));
+    h.chooser.answers = {std::nullopt};
+    h.Click(QStringLiteral("另存为按钮"));
+    QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), QStringList{"main.png"});
+    QVERIFY(h.messages.messages.isEmpty());
+
+    const QString unwritable = h.Path(QStringLiteral("no-such-folder/out.png"));
+    h.chooser.answers = {unwritable};
+    h.Click(QStringLiteral("另存为按钮"));
+    QVERIFY(!QFile::exists(unwritable));
+    QCOMPARE(h.messages.messages.size(), 1);
+    QVERIFY(h.messages.messages.front().first.contains(unwritable));
+    QCOMPARE(h.messages.messages.front().second, QStringLiteral("出错了"));
+  }
+
+  void SaveWithoutAPictureSaysSo() {
+    Harness h;
+    h.Click(QStringLiteral("另存为按钮"));
+    QVERIFY(h.chooser.requests.isEmpty());
+    QCOMPARE(h.messages.messages.size(), 1);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
