@@ -89,8 +89,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
     return kExitFailed;
   }
 
-  if (!options.out_dir.isEmpty() && !QDir().mkpath(options.out_dir)) {
-    streams.err << options.out_dir << ": cannot create the folder\n";
+  const QString out_folder =
+      options.out_dir.isEmpty() ? QFileInfo(options.out_file).absolutePath() : options.out_dir;
+  if (!QDir().mkpath(out_folder)) {
+    streams.err << out_folder << ": cannot create the folder\n";
     return kExitFailed;
   }
   const RenderPlan plan = PlanRender(options);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -65,13 +66,16 @@ RenderPlan PlanRender(const RenderOptions& options) {
     }
   }
 
+  QSet<QString> input_keys;
+  for (const QString& input : files) input_keys.insert(Key(input));
   QHash<QString, QString> claimed;  // output key → the input that writes it
   for (const QString& input : files) {
     const RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
     const QString key = Key(job.output);
-    if (key == Key(input)) {
-      plan.failures << input + QStringLiteral(": the output would replace the input");
+    if (input_keys.contains(key)) {
+      plan.failures
+          << input + QStringLiteral(": the output would replace an input (%1)").arg(job.output);
     } else if (claimed.contains(key)) {
       plan.failures << input +
                            QStringLiteral(": same output as %1 (%2)").arg(claimed[key], job.output);

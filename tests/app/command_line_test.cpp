@@ -1,0 +1,240 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/progress_line.h"
+#include "app/render_options.h"
+#include "app/render_plan.h"
+#include "cli_fixtures.h"
+#include "exchange/command_script.h"
+#include "exchange/layer_json.h"
+
+Q_DECLARE_METATYPE(OutputFormat)
+
+class CommandLineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    layers_json_ = LayerListJson({TextLayerJson(1, QStringLiteral("Imarok \\\"图章\\\""), 3, 4),
+                                  PictureLayerJson(2, QStringLiteral("logo.png"), 5, 6, 50)});
+    QVERIFY(WriteFile(Path("layers.json"), layers_json_.toUtf8()));
+    QVERIFY(WriteFile(Path("broken.json"), "{\"PicCfg\":"));
+    QVERIFY(Photo(20, 10, 0).save(Path("in.png")));
+  }
+
+  // {dir} in an argument stands for the test's folder.
+  void ExitStatus_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const QString render = "render";
+    const QString layers = "{dir}/layers.json";
+    const QString in = "{dir}/in.png";
+    QTest::newRow("no command") << QStringList{} << 2 << "No command given.";
+    QTest::newRow("unknown command") << QStringList{"paint"} << 2 << "Unknown command: paint";
+    QTest::newRow("general help") << QStringList{"--help"} << 0 << "convert";
+    QTest::newRow("render help") << QStringList{render, "--help"} << 0 << "--overwrite";
+    QTest::newRow("render nothing") << QStringList{render} << 2 << "--layers is missing.";
+    QTest::newRow("unknown option")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--fast"} << 2
+        << "Unknown option 'fast'.";
+    QTest::newRow("no input") << QStringList{render, "--layers", layers, "--out", "{dir}/o"} << 2
+                              << "No input given.";
+    QTest::newRow("no output") << QStringList{render, "--layers", layers, in} << 2
+                               << "Give either --out DIR or -o FILE.";
+    QTest::newRow("both outputs") << QStringList{render,  "--layers", layers, in,
+                                                 "--out", "{dir}/o",  "-o",   "{dir}/f.png"}
+                                  << 2 << "Give either --out DIR or -o FILE.";
+    QTest::newRow("-o with two inputs")
+        << QStringList{render, "--layers", layers, in, in, "-o", "{dir}/f.png"} << 2
+        << "-o FILE takes exactly one input.";
+    QTest::newRow("-o with a folder")
+        << QStringList{render, "--layers", layers, "{dir}", "-o", "{dir}/f.png"} << 2
+        << "-o FILE takes an image file, not a folder.";
+    QTest::newRow("bad format") << QStringList{render,  "--layers", layers,     in,
+                                               "--out", "{dir}/o",  "--format", "gif"}
+                                << 2 << "--format must be png, jpg or same.";
+    QTest::newRow("quality too high")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--quality", "101"} << 2
+        << "--quality must be a number from 0 to 100.";
+    QTest::newRow("no workers") << QStringList{render,  "--layers", layers, in,
+                                               "--out", "{dir}/o",  "-j",   "0"}
+                                << 2 << "-j must be a number from 1 to 1024.";
+    QTest::newRow("layer file missing")
+        << QStringList{render, "--layers", "{dir}/none.json", in, "--out", "{dir}/o"} << 1
+        << "{dir}/none.json: ";
+    QTest::newRow("layer file not JSON")
+        << QStringList{render, "--layers", "{dir}/broken.json", in, "--out", "{dir}/o"} << 1
+        << "{dir}/broken.json: ";
+    QTest::newRow("script help") << QStringList{"script", "--help"} << 0 << "LAYERS";
+    QTest::newRow("script without layers")
+        << QStringList{"script"} << 2 << "Expected 1 argument(s), got 0.";
+    QTest::newRow("json with two")
+        << QStringList{"json", layers, layers} << 2 << "Expected 1 argument(s), got 2.";
+    QTest::newRow("json of a missing file")
+        << QStringList{"json", "{dir}/none.json"} << 1 << "{dir}/none.json: ";
+    QTest::newRow("convert to an unknown kind")
+        << QStringList{"convert", layers, "{dir}/out.txt"} << 2
+        << "{dir}/out.txt: the file name must end in .json or .zorv";
+    QTest::newRow("convert without OUT")
+        << QStringList{"convert", layers} << 2 << "Expected 2 argument(s), got 1.";
+  }
+
+  void ExitStatus() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    arguments.replaceInStrings(QStringLiteral("{dir}"), dir_.path());
+    says.replace(QStringLiteral("{dir}"), dir_.path());
+    const CommandRun run = Run(arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2((status == 0 ? run.out : run.err).contains(says), qPrintable(run.out + run.err));
+    QVERIFY(!QFileInfo::exists(Path("o")));  // nothing was written
+  }
+
+  void ParsesRenderOptions() {
+    const auto defaults = ParseRenderOptions(
+        {"imarok", "render", "--layers", "l.json", "a.jpg", "b", "--out", "o"}, 6);
+    const auto* options = std::get_if<RenderOptions>(&defaults);
+    QVERIFY(options);
+    QCOMPARE(options->inputs, QStringList({"a.jpg", "b"}));
+    QCOMPARE(options->format, OutputFormat::kSame);
+    QCOMPARE(options->quality, 92);
+    QCOMPARE(options->jobs, 6);
+    QVERIFY(!options->overwrite && !options->quiet && options->suffix.isEmpty());
+
+    const auto given = ParseRenderOptions(
+        {"imarok", "render", "--layers", "l.zorv", "a.png", "-o", "x.jpg", "--format", "JPG",
+         "--quality", "70", "-j2", "--suffix", "_s", "--overwrite", "--quiet"},
+        6);
+    options = std::get_if<RenderOptions>(&given);
+    QVERIFY(options);
+    QCOMPARE(options->out_file, QStringLiteral("x.jpg"));
+    QCOMPARE(options->format, OutputFormat::kJpeg);
+    QCOMPARE(options->quality, 70);
+    QCOMPARE(options->jobs, 2);
+    QCOMPARE(options->suffix, QStringLiteral("_s"));
+    QVERIFY(options->overwrite && options->quiet);
+  }
+
+  void NamesOutputs_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<QString>("out_file");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<OutputFormat>("written_as");
+
+    using F = OutputFormat;
+    QTest::newRow("same keeps the suffix") << "p.JPEG" << F::kSame << ""
+                                           << "o/p_s.JPEG" << F::kJpeg;
+    QTest::newRow("same png") << "p.png" << F::kSame << ""
+                              << "o/p_s.png" << F::kPng;
+    QTest::newRow("same, unknown kind") << "p.bmp" << F::kSame << ""
+                                        << "o/p_s.png" << F::kPng;
+    QTest::newRow("to jpg") << "p.png" << F::kJpeg << ""
+                            << "o/p_s.jpg" << F::kJpeg;
+    QTest::newRow("to png") << "p.tar.jpg" << F::kPng << ""
+                            << "o/p.tar_s.png" << F::kPng;
+    QTest::newRow("file: by its name") << "p.png" << F::kSame << "f.jpg"
+                                       << "f.jpg" << F::kJpeg;
+    QTest::newRow("file: by the input") << "p.jpg" << F::kSame << "f.out"
+                                        << "f.out" << F::kJpeg;
+    QTest::newRow("file: as asked") << "p.jpg" << F::kPng << "f.jpg"
+                                    << "f.jpg" << F::kPng;
+  }
+
+  void NamesOutputs() {
+    QFETCH(QString, input);
+    QFETCH(OutputFormat, format);
+    QFETCH(QString, out_file);
+    QFETCH(QString, output);
+    QFETCH(OutputFormat, written_as);
+    QVERIFY(WriteFile(Path(input), "x"));
+    RenderOptions options;
+    options.inputs = {Path(input)};
+    options.format = format;
+    if (out_file.isEmpty()) {
+      options.out_dir = Path("o");
+      options.suffix = "_s";
+    } else {
+      options.out_file = Path(out_file);
+    }
+    const RenderPlan plan = PlanRender(options);
+    QCOMPARE(plan.jobs.size(), 1);
+    QCOMPARE(plan.jobs[0].output, Path(output));
+    QCOMPARE(plan.jobs[0].format, written_as);
+  }
+
+  void PlanRefusesCollidingOutputs() {
+    QVERIFY(QDir(dir_.path()).mkpath("plan/x"));
+    QVERIFY(WriteFile(Path("plan/one.png"), "x"));
+    QVERIFY(WriteFile(Path("plan/one.jpg"), "x"));
+    QVERIFY(WriteFile(Path("plan/x/ignored.txt"), "x"));
+    RenderOptions options;
+    options.inputs = {Path("plan"), Path("plan/x")};
+    options.format = OutputFormat::kPng;
+    options.out_dir = Path("plan");
+    const RenderPlan plan = PlanRender(options);
+    // one.jpg → plan/one.png would replace its neighbour, one.png → plan/one.png itself.
+    QCOMPARE(plan.jobs.size(), 0);
+    QCOMPARE(plan.failures,
+             QStringList({Path("plan/x") + ": holds no PNG or JPEG image",
+                          Path("plan/one.jpg") + ": the output would replace an input (" +
+                              Path("plan/one.png") + ")",
+                          Path("plan/one.png") + ": the output would replace an input (" +
+                              Path("plan/one.png") + ")"}));
+  }
+
+  void PrintsLayerJsonAndScript() {
+    const std::optional<QVector<LayerRow>> rows = ParseLayerJson(layers_json_);
+    QVERIFY(rows);
+    CommandRun run = Run({"json", Path("layers.json")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, LayerJsonText(*rows) + '\n');
+    run = Run({"script", Path("layers.json")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, CommandScriptText(*rows));
+    QVERIFY(run.out.startsWith(QStringLiteral("TxtToPic（")));
+  }
+
+  void ConvertRoundTrip() {
+    const QString original = LayerJsonText(*ParseLayerJson(layers_json_));
+    QVERIFY(WriteFile(Path("written.json"), original.toUtf8()));
+    QCOMPARE(Run({"convert", Path("written.json"), Path("trip.zorv")}).status, 0);
+    QCOMPARE(Run({"convert", Path("trip.zorv"), Path("back.json")}).status, 0);
+    QCOMPARE(ReadFile(Path("back.json")), original.toUtf8());
+    // A workbook is read whatever its name says.
+    QVERIFY(QFile::copy(Path("trip.zorv"), Path("trip.bin")));
+    QCOMPARE(Run({"json", Path("trip.bin")}).out, original + '\n');
+  }
+
+  void ProgressText_data() {
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing done") << 0 << 100 << 0.5 << "0/100";
+    QTest::newRow("running") << 25 << 100 << 5.0 << "25/100  5.0 images/s  0:15 left";
+    QTest::newRow("hours left") << 1 << 4000 << 1.0 << "1/4000  1.0 images/s  1:06:39 left";
+    QTest::newRow("done") << 100 << 100 << 8.0 << "100/100  12.5 images/s";
+  }
+
+  void ProgressText() {
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(::ProgressText(done, total, seconds), text);
+  }
+
+ private:
+  QString Path(const QString& relative) const { return dir_.filePath(relative); }
+
+  QTemporaryDir dir_;
+  QString layers_json_;
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "command_line_test.moc"

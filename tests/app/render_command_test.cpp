@@ -1,0 +1,195 @@
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <exiv2/exiv2.hpp>
+#include <memory>
+
+#include "cli_fixtures.h"
+#include "document/pass_snapshot.h"
+#include "engine/compositing_pass.h"
+#include "engine/image_codec.h"
+#include "exchange/layer_json.h"
+
+namespace {
+
+QImage Logo() {
+  QImage logo(60, 60, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  QPainter painter(&logo);
+  painter.setBrush(QColor(30, 160, 220, 170));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(2, 2, 56, 56);
+  return logo;
+}
+
+QString Exif(const QString& path, const char* key) {
+  auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+  image->readMetadata();
+  const auto found = image->exifData().findKey(Exiv2::ExifKey(key));
+  return found == image->exifData().end() ? QString() : QString::fromStdString(found->toString());
+}
+
+}  // namespace
+
+class RenderCommandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("layers")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("in")));
+    QVERIFY(Logo().save(Path(QStringLiteral("layers/logo.png"))));
+  }
+
+  // The layer file names its picture by a Windows path; the picture lies beside the layer file.
+  void RendersAsThePass() {
+    const QStringList texts = {TextLayerJson(1, QStringLiteral("Imarok 图章"), 4, 6),
+                               TextLayerJson(3, QStringLiteral("over the logo"), 20, 40)};
+    QVERIFY(WriteLayers(
+        QStringLiteral("layers/layers.json"),
+        {texts[0], PictureLayerJson(2, QStringLiteral("D:\\\\pics\\\\logo.png"), 15, 12, 80),
+         texts[1]}));
+    const QStringList inputs = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
+                                QStringLiteral("c.png"), QStringLiteral("d.jpg")};
+    const QList<QSize> sizes = {{160, 100}, {160, 100}, {90, 120}, {160, 100}};
+    for (int i = 0; i < inputs.size(); ++i) {
+      QVERIFY(Photo(sizes[i].width(), sizes[i].height(), i).save(Path("in/" + inputs[i])));
+    }
+
+    const CommandRun run = Run({"render", "--layers", Path("layers/layers.json"), Path("in"),
+                                "--out", Path("out"), "--format", "png", "-j", "2"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.png", "c.png", "d.png"}));
+
+    // The pass draws the same rows with the picture named where it really is.
+    const std::optional<QVector<LayerRow>> rows = ParseLayerJson(LayerListJson(
+        {texts[0], PictureLayerJson(2, Path("layers/logo.png"), 15, 12, 80), texts[1]}));
+    QVERIFY(rows);
+    for (const QString& input : inputs) {
+      const QImage expected =
+          RunCompositingPass(BuildPassInput(Path("in/" + input), *rows, PreviewMode::kNone));
+      const QImage written(Path("out/" + QFileInfo(input).completeBaseName() + ".png"));
+      QCOMPARE(MaxDifference(written, expected), 0);
+    }
+  }
+
+  void MissingPictureRendersNothing() {
+    QVERIFY(
+        WriteLayers(QStringLiteral("layers/layers.json"),
+                    {TextLayerJson(1, QStringLiteral("text"), 0, 0),
+                     PictureLayerJson(2, QStringLiteral("C:\\\\nowhere\\\\gone.png"), 0, 0, 100)}));
+    QVERIFY(Photo(50, 40, 0).save(Path("in/a.jpg")));
+    const CommandRun run =
+        Run({"render", "--layers", Path("layers/layers.json"), Path("in"), "--out", Path("out")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("layer 2: picture not found: C:\\nowhere\\gone.png")),
+             qPrintable(run.err));
+    QVERIFY(FilesIn(Path("out")).isEmpty());
+  }
+
+  void UnreadableInputAmongGoodOnes() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QVERIFY(Photo(50, 40, 0).save(Path("in/a.jpg")));
+    QVERIFY(WriteFile(Path("in/broken.jpg"), "not a picture"));
+    QVERIFY(Photo(50, 40, 1).save(Path("in/c.jpg")));
+    const CommandRun run = Run({"render", "--layers", Path("layers/layers.json"), Path("in"),
+                                Path("in/missing.png"), "--out", Path("out")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(Path("in/broken.jpg") + ": cannot be read as an image"),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(Path("in/missing.png") + ": no such file or folder"),
+             qPrintable(run.err));
+    // No output, not even a temporary file, for the broken input.
+    QCOMPARE(FilesIn(Path("out")), QStringList({"a.jpg", "c.jpg"}));
+    QCOMPARE(QImage(Path("out/c.jpg")).size(), QSize(50, 40));
+  }
+
+  void ExistingOutputKeptWithoutOverwrite() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {}));
+    QVERIFY(Photo(50, 40, 0).save(Path("in/a.png")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("out")));
+    QVERIFY(WriteFile(Path("out/a-x.png"), "earlier"));
+    const QStringList arguments = {"render",         "--layers", Path("layers/layers.json"),
+                                   Path("in/a.png"), "--out",    Path("out"),
+                                   "--suffix",       "-x"};
+
+    CommandRun run = Run(arguments);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(Path("out/a-x.png") + ": exists, skipped (use --overwrite)"),
+             qPrintable(run.err));
+    QCOMPARE(ReadFile(Path("out/a-x.png")), QByteArray("earlier"));
+
+    run = Run(arguments + QStringList{"--overwrite"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(MaxDifference(QImage(Path("out/a-x.png")), Photo(50, 40, 0)), 0);
+  }
+
+  // A camera's JPEG turned by its EXIF orientation: the output is upright, keeps the camera
+  // data, says orientation 1 and gives its own pixel size.
+  void ExifKeptWithOrientationReset() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    const QString photo = Path("in/photo.jpg");
+    QVERIFY(Photo(40, 24, 0).save(photo, "jpeg", 95));
+    {
+      auto image = Exiv2::ImageFactory::open(QFile::encodeName(photo).toStdString());
+      image->readMetadata();
+      Exiv2::ExifData& exif = image->exifData();
+      exif["Exif.Image.Make"] = "ImarokTestCam";
+      exif["Exif.Image.Orientation"] = uint16_t{6};
+      exif["Exif.Photo.PixelXDimension"] = uint32_t{40};
+      exif["Exif.Photo.PixelYDimension"] = uint32_t{24};
+      image->writeMetadata();
+    }
+    const QString output = Path("out/stamped.jpg");
+    const CommandRun run =
+        Run({"render", "--layers", Path("layers/layers.json"), photo, "-o", output});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(QImage(output).size(), QSize(24, 40));
+    QCOMPARE(Exif(output, "Exif.Image.Make"), QStringLiteral("ImarokTestCam"));
+    QCOMPARE(Exif(output, "Exif.Image.Orientation"), QStringLiteral("1"));
+    QCOMPARE(Exif(output, "Exif.Photo.PixelXDimension"), QStringLiteral("24"));
+    QCOMPARE(Exif(output, "Exif.Photo.PixelYDimension"), QStringLiteral("40"));
+  }
+
+  void ProgressLineOnlyOnATerminal_data() {
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("terminal") << true << false << true;
+    QTest::newRow("terminal, --quiet") << true << true << false;
+    QTest::newRow("not a terminal") << false << false << false;
+  }
+
+  void ProgressLineOnlyOnATerminal() {
+    QFETCH(bool, terminal);
+    QFETCH(bool, quiet);
+    QFETCH(bool, shown);
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {}));
+    QVERIFY(Photo(30, 20, 0).save(Path("in/a.png")));
+    QStringList arguments = {"render",   "--layers", Path("layers/layers.json"),
+                             Path("in"), "--out",    Path("out")};
+    if (quiet) arguments << "--quiet";
+    const CommandRun run = Run(arguments, terminal);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err.contains(QStringLiteral("1/1  ")), shown);
+    if (!shown) QCOMPARE(run.err, QString());
+  }
+
+ private:
+  QString Path(const QString& relative) const { return dir_->filePath(relative); }
+
+  bool WriteLayers(const QString& relative, const QStringList& layers) const {
+    return WriteFile(Path(relative), LayerListJson(layers).toUtf8());
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(RenderCommandTest)
+#include "render_command_test.moc"
