@@ -153,6 +153,29 @@ class ImageCodecTest : public QObject {
     QVERIFY(DecodeImageFile(path).isNull());
   }
 
+  // A file is decoded by its content, whatever its name says.
+  void DecodesFileByContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray jpg = Encode(SolidImage(13, 11, Qt::red), "jpg");
+    QTest::newRow("jpg named .jpg") << QStringLiteral("a.jpg") << jpg;
+    QTest::newRow("jpg named .png") << QStringLiteral("b.png") << jpg;
+    QTest::newRow("png named .JPG")
+        << QStringLiteral("c.JPG") << Encode(SolidImage(13, 11, Qt::red));
+    QTest::newRow("no suffix") << QStringLiteral("d") << jpg;
+  }
+  void DecodesFileByContent() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = tmp_.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(DecodeImageFile(path).size(), QSize(13, 11));
+    QCOMPARE(ProbeImageWidth(path.toUtf8()), 13);
+  }
+
   void ReadFileBytesOfMissingFileIsEmpty() {
     QVERIFY(ReadFileBytes(QString()).isEmpty());
     QVERIFY(ReadFileBytes(tmp_.filePath(QStringLiteral("none.png"))).isEmpty());
