@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+/// The files the benchmarks work on.
+struct BenchImages {
+  QString small_jpeg;  ///< 1920 × 1080, quality 90
+  QString large_jpeg;  ///< 6000 × 4000, quality 90
+  QString logo_png;    ///< 256 × 256 with transparent surroundings
+};
+
+inline constexpr QSize kSmallSize{1920, 1080};
+inline constexpr QSize kLargeSize{6000, 4000};
+
+/// A photo-like picture: soft colour fields, shaded shapes and light sensor-like noise, so that
+/// JPEG and PNG coders see the kind of content a camera gives them. Deterministic for a seed.
+QImage MakePhotoLikeImage(const QSize& size, quint32 seed);
+
+/// A 256 × 256 logo: an opaque shaded disc, a half-transparent ring and letters, transparent
+/// around them.
+QImage MakeLogoImage();
+
+/// Writes the two JPEGs and the logo PNG into dir; nullopt when a file cannot be written.
+std::optional<BenchImages> WriteBenchImages(const QString& dir);

@@ -1,0 +1,241 @@
+// The compositing pass over a 20-layer list on a 1920 × 1080 and a 6000 × 4000 photo, against
+// decoding alone, the save's floor, the per-row byte-level chain and ImageMagick; and the peak
+// resident size of one pass on the large photo.
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "bench/bench_images.h"
+#include "bench/bench_layers.h"
+#include "bench/bench_table.h"
+#include "bench/bench_timer.h"
+#include "bench/child_process.h"
+#include "document/pass_snapshot.h"
+#include "engine/compositing_pass.h"
+#include "engine/image_codec.h"
+#include "engine/stamping.h"
+#include "engine/text_stamp.h"
+
+namespace {
+
+const QString kImageMagick = QStringLiteral("/usr/bin/convert");
+const QString kPeakRssPass = QStringLiteral("--peak-rss-pass");
+const QString kPeakRssIdle = QStringLiteral("--peak-rss-idle");
+constexpr double kTimeTarget = 1.3;
+constexpr double kChainTarget = 10;
+constexpr double kMemoryTarget = 4;
+
+QString SizeText(const QSize& size) {
+  return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+}
+
+QString Megabytes(qint64 bytes) { return QString::number(bytes / 1e6, 'f', 1) + " MB"; }
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.write(image);
+  return bytes;
+}
+
+// The save: the image as PNG and as JPEG of quality 90.
+void Save(const QImage& image) {
+  BitmapToPng(image);
+  EncodeJpeg(image, 90);
+}
+
+PassInput BenchPassInput(const QString& main_path, const QString& logo_path) {
+  const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
+  return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kNone);
+}
+
+// The per-row design: every layer decodes the working image and encodes it as PNG again.
+QByteArray RunByteLevelChain(const PassInput& input) {
+  QByteArray working = ReadFileBytes(input.main_image_path);
+  for (const PassLayer& layer : input.layers) {
+    if (layer.kind == PassLayer::Kind::kText) {
+      const TextStamp& t = layer.text;
+      working = TxtToPic(working, t.family, t.size, t.colour, t.style, t.opacity, t.hint, t.text,
+                         t.x, t.y);
+    } else {
+      const PictureStamp& p = layer.picture;
+      working = PicToPic(working, ReadFileBytes(layer.picture_path), p.placement, p.x, p.y, p.zoom,
+                         p.repeat, p.rotate_flip);
+    }
+  }
+  return working;
+}
+
+QString FontFile(const QString& family) {
+  QProcess match;
+  match.start(QStringLiteral("fc-match"), {QStringLiteral("--format=%{file}"), family});
+  match.waitForFinished();
+  return QString::fromLocal8Bit(match.readAllStandardOutput());
+}
+
+// The same layers as one ImageMagick command that also writes the PNG and the JPEG. PNG at
+// zlib level 1 with adaptive filters ("-quality 15"), as the engine writes it. ImageMagick draws
+// the regular face only (it takes one font file), so styles are not asked of it.
+QStringList ImageMagickArguments(const PassInput& input, const QString& font_file,
+                                 const QString& out_dir) {
+  QStringList arguments{input.main_image_path, QStringLiteral("-gravity"),
+                        QStringLiteral("NorthWest"), QStringLiteral("-font"), font_file};
+  const auto offset = [](int x, int y) {
+    return QStringLiteral("%1%2%3%4").arg(x < 0 ? "" : "+").arg(x).arg(y < 0 ? "" : "+").arg(y);
+  };
+  for (const PassLayer& layer : input.layers) {
+    if (layer.kind == PassLayer::Kind::kText) {
+      const QRgb argb = TextArgb(layer.text.colour, layer.text.opacity);
+      arguments << QStringLiteral("-pointsize") << QString::number(layer.text.size)
+                << QStringLiteral("-fill")
+                << QStringLiteral("rgba(%1,%2,%3,%4)")
+                       .arg(qRed(argb))
+                       .arg(qGreen(argb))
+                       .arg(qBlue(argb))
+                       .arg(qAlpha(argb) / 255.0, 0, 'f', 3)
+                << QStringLiteral("-annotate") << offset(layer.text.x, layer.text.y)
+                << layer.text.text;
+    } else {
+      arguments << QStringLiteral("(") << layer.picture_path << QStringLiteral("-resize")
+                << QStringLiteral("%1%").arg(std::clamp(layer.picture.zoom, 0, 100))
+                << QStringLiteral(")") << QStringLiteral("-geometry")
+                << offset(layer.picture.x, layer.picture.y) << QStringLiteral("-composite");
+    }
+  }
+  arguments << QStringLiteral("-quality") << QStringLiteral("15") << QStringLiteral("-write")
+            << QDir(out_dir).filePath(QStringLiteral("magick.png")) << QStringLiteral("-quality")
+            << QStringLiteral("90") << QDir(out_dir).filePath(QStringLiteral("magick.jpg"));
+  return arguments;
+}
+
+BenchTiming MeasureImageMagick(int runs, const PassInput& input, const QString& out_dir) {
+  const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
+  const QStringList arguments = ImageMagickArguments(input, font_file, out_dir);
+  return MeasureSamples(runs, [&]() -> std::optional<BenchSample> {
+    const std::optional<ChildRun> run = RunChild(kImageMagick, arguments);
+    if (!run) return std::nullopt;
+    return run->time;
+  });
+}
+
+bool SamePixels(const QImage& a, const QImage& b) {
+  return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+         b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct SizeRuns {
+  int fast = 0;   // decode, pass, save, floor, ImageMagick
+  int chain = 0;  // the per-row chain
+  bool warm_chain = true;
+};
+
+bool BenchOneSize(const QString& main_path, const QString& logo_path, const SizeRuns& runs,
+                  const QString& out_dir) {
+  const PassInput input = BenchPassInput(main_path, logo_path);
+  const QImage decoded = DecodeImageFile(main_path);
+  BenchTable table(QStringLiteral("Compositing pass, %1 layers on %2 JPEG")
+                       .arg(input.layers.size())
+                       .arg(SizeText(decoded.size())));
+
+  const BenchTiming decode = Measure(runs.fast, [&] { DecodeImageFile(main_path); });
+  QImage composed;
+  const BenchTiming pass = Measure(runs.fast, [&] { composed = RunCompositingPass(input); });
+  const BenchTiming save = Measure(runs.fast, [&] { Save(RunCompositingPass(input)); });
+  const BenchTiming floor = Measure(runs.fast, [&] { Save(DecodeImageFile(main_path)); });
+  QByteArray chained;
+  const BenchTiming chain = Measure(
+      runs.chain, [&] { chained = RunByteLevelChain(input); }, runs.warm_chain);
+  const bool magick_installed = QFileInfo(kImageMagick).isExecutable();
+  const BenchTiming magick =
+      magick_installed ? MeasureImageMagick(runs.fast, input, out_dir) : BenchTiming{};
+
+  table.AddTime("(0) decode alone", decode);
+  table.AddTime("(1) pass (the preview)", pass);
+  table.AddTime("(2) pass + PNG + JPEG 90 (the save)", save);
+  table.AddTime("(3) per-row chain, PNG per layer", chain);
+  table.AddTime("(4) floor: decode + PNG + JPEG 90", floor);
+  if (magick_installed) {
+    table.AddTime("(5) ImageMagick convert, same layers", magick);
+  } else {
+    table.AddNote("(5) ImageMagick convert", "not installed");
+  }
+  table.AddRatio("(1) / (0)", pass.wall_ms / decode.wall_ms,
+                 QStringLiteral("<= %1").arg(kTimeTarget),
+                 pass.wall_ms <= kTimeTarget * decode.wall_ms);
+  table.AddRatio("(2) / (4)", save.wall_ms / floor.wall_ms,
+                 QStringLiteral("<= %1").arg(kTimeTarget),
+                 save.wall_ms <= kTimeTarget * floor.wall_ms);
+  table.AddRatio("(3) / (2)", chain.wall_ms / save.wall_ms,
+                 QStringLiteral(">= %1").arg(kChainTarget),
+                 chain.wall_ms >= kChainTarget * save.wall_ms);
+  if (magick_installed && !magick.failed) {
+    table.AddRatio("(5) / (2)", magick.wall_ms / save.wall_ms, QStringLiteral("> 1"),
+                   magick.wall_ms > save.wall_ms);
+  }
+  table.AddNote("pass equals the per-row chain",
+                SamePixels(composed, BytesToBitmap(chained)) ? "yes, pixel for pixel" : "NO");
+  return table.Print();
+}
+
+// Peak resident size of a clean process that runs one pass (or, for the baseline, everything
+// but the pass: the same set-up with the texts drawn on a small canvas so that fonts are loaded).
+bool BenchMemory(const QString& main_path, const QString& logo_path) {
+  const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
+  const qint64 decoded = qint64{size.width()} * size.height() * 4;
+  const std::optional<ChildRun> idle = RunChild(SelfPath(), {kPeakRssIdle, main_path, logo_path});
+  const std::optional<ChildRun> pass = RunChild(SelfPath(), {kPeakRssPass, main_path, logo_path});
+  BenchTable table(QStringLiteral("Memory, one pass over 20 layers on %1 in a fresh process")
+                       .arg(SizeText(size)));
+  if (!idle || !pass) {
+    table.AddNote("peak resident size", "failed");
+    table.Print();
+    return false;
+  }
+  table.AddNote("decoded image (32-bit)", Megabytes(decoded));
+  table.AddNote("peak resident size, set-up only", Megabytes(idle->peak_rss));
+  table.AddNote("peak resident size, one pass", Megabytes(pass->peak_rss));
+  table.AddRatio("peak / decoded image", double(pass->peak_rss) / decoded,
+                 QStringLiteral("< %1").arg(kMemoryTarget),
+                 pass->peak_rss < kMemoryTarget * decoded);
+  return table.Print();
+}
+
+int RunForMemory(bool with_pass, const QString& main_path, const QString& logo_path) {
+  const PassInput input = BenchPassInput(main_path, logo_path);
+  if (with_pass) return RunCompositingPass(input).isNull() ? 1 : 0;
+  PassInput small = input;
+  small.main_image_path = logo_path;
+  return RunCompositingPass(small).isNull() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList arguments = app.arguments();
+  if (arguments.size() == 4 && (arguments[1] == kPeakRssPass || arguments[1] == kPeakRssIdle)) {
+    return RunForMemory(arguments[1] == kPeakRssPass, arguments[2], arguments[3]);
+  }
+
+  QTemporaryDir dir;
+  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
+  if (!dir.isValid() || !images) {
+    QTextStream(stderr) << "bench_pass: cannot write the test images\n";
+    return 1;
+  }
+  bool met = BenchOneSize(images->small_jpeg, images->logo_png, {7, 3, true}, dir.path());
+  met = BenchOneSize(images->large_jpeg, images->logo_png, {3, 1, false}, dir.path()) && met;
+  met = BenchMemory(images->large_jpeg, images->logo_png) && met;
+  QTextStream(stdout) << (met ? "\nbench_pass: every target met\n"
+                              : "\nbench_pass: a target was MISSED\n");
+  return 0;
+}

@@ -1,0 +1,41 @@
+#include "bench/child_process.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double Ms(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; }
+
+}  // namespace
+
+std::optional<ChildRun> RunChild(const QString& program, const QStringList& arguments) {
+  std::vector<QByteArray> texts{program.toLocal8Bit()};
+  for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return std::nullopt;
+  const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+
+  ChildRun run;
+  run.time = {wall.count(), Ms(usage.ru_utime) + Ms(usage.ru_stime)};
+  run.peak_rss = qint64{usage.ru_maxrss} * 1024;  // kilobytes on Linux
+  return run;
+}
+
+QString SelfPath() { return QCoreApplication::applicationFilePath(); }
