@@ -1,6 +1,5 @@
 #include "engine/compositing_pass.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -255,11 +254,7 @@ class CompositingPassTest : public QObject {
 
  private:
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = tmp_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(bytes);
-    return path;
+    return WriteFile(tmp_.filePath(name), bytes);
   }
 
   QTemporaryDir tmp_;

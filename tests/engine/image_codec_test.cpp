@@ -1,6 +1,5 @@
 #include "engine/image_codec.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -98,11 +97,8 @@ class ImageCodecTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     const QByteArray png = Encode(SolidImage(33, 17, Qt::green));
-    const QString path = tmp_.filePath(QStringLiteral("probe 33x17 图.png"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(png);
-    file.close();
+    const QString path = WriteFile(tmp_.filePath(QStringLiteral("probe 33x17 图.png")), png);
+    QVERIFY(!path.isEmpty());
     QTest::newRow("png content") << png << 33 << 17;
     QTest::newRow("jpg content") << Encode(SolidImage(40, 30, Qt::green), "jpg") << 40 << 30;
     QTest::newRow("path of an image file") << path.toUtf8() << 33 << 17;
@@ -145,11 +141,8 @@ class ImageCodecTest : public QObject {
   void OversizedImagesFailWithoutAllocating() {
     QFETCH(QByteArray, bytes);
     QVERIFY(BytesToBitmap(bytes).isNull());
-    const QString path = tmp_.filePath(QStringLiteral("huge.png"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = WriteFile(tmp_.filePath(QStringLiteral("huge.png")), bytes);
+    QVERIFY(!path.isEmpty());
     QVERIFY(DecodeImageFile(path).isNull());
   }
 
@@ -167,11 +160,8 @@ class ImageCodecTest : public QObject {
   void DecodesFileByContent() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    const QString path = tmp_.filePath(name);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = WriteFile(tmp_.filePath(name), bytes);
+    QVERIFY(!path.isEmpty());
     QCOMPARE(DecodeImageFile(path).size(), QSize(13, 11));
     QCOMPARE(ProbeImageWidth(path.toUtf8()), 13);
   }

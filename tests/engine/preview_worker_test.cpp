@@ -1,6 +1,5 @@
 #include "engine/preview_worker.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,11 +93,7 @@ class PreviewWorkerTest : public QObject {
 
  private:
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = tmp_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(bytes);
-    return path;
+    return WriteFile(tmp_.filePath(name), bytes);
   }
 
   QTemporaryDir tmp_;

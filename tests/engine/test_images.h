@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRect>
@@ -25,6 +26,13 @@ inline QByteArray Encode(const QImage& image, const char* format = "png", int qu
   writer.setQuality(quality);
   writer.write(image);
   return bytes;
+}
+
+// Writes the bytes to a new file; the path, or empty text when it cannot be written.
+inline QString WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
 }
 
 inline bool IsPng(const QByteArray& bytes) {
