@@ -1,0 +1,105 @@
+#include "exchange/xlsx_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "exchange/xlsx_text.h"
+
+namespace {
+
+constexpr int kTextNumberFormat = 49;  // the built-in format "@"
+
+// The address of a cell as the scheme sheets name them: "a1", "j4", "ab12".
+QString CellAddress(int row, int column) {
+  QString letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'a' + (c - 1) % 26));
+  return letters + QString::number(row + 1);
+}
+
+// Fills and writes the workbook at `file`; the reason when it fails.
+std::optional<QString> WriteWorkbookFile(const QVector<QStringList>& rows, const QString& file) {
+  lxw_workbook* workbook = workbook_new(QFile::encodeName(file).constData());
+  if (!workbook) return QStringLiteral("the workbook could not be created");
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+  lxw_format* text_format = workbook_add_format(workbook);
+  format_set_num_format_index(text_format, kTextNumberFormat);
+  std::optional<QString> failure;
+  for (int r = 0; r < rows.size() && !failure; ++r) {
+    for (int c = 0; c < rows[r].size() && !failure; ++c) {
+      const QString& text = rows[r][c];
+      if (text.size() > kMaxCellTextLength) {
+        failure = QStringLiteral(
+                      "the cell %1 holds %2 characters, more than the 32,767 a "
+                      "workbook cell can hold")
+                      .arg(CellAddress(r, c))
+                      .arg(text.size());
+        break;
+      }
+      const lxw_error status =
+          worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                 EscapeXlsxText(text).toUtf8().constData(), text_format);
+      if (status == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+        failure = QStringLiteral(
+                      "the cell %1 becomes longer than the 32,767 characters a "
+                      "workbook cell can hold once its special characters are escaped")
+                      .arg(CellAddress(r, c));
+      } else if (status != LXW_NO_ERROR) {
+        failure = QStringLiteral("the cell %1 cannot be written (%2)")
+                      .arg(CellAddress(r, c), QString::fromUtf8(lxw_strerror(status)));
+      }
+    }
+  }
+  const lxw_error closed = workbook_close(workbook);  // writes the file and frees the workbook
+  if (!failure && closed != LXW_NO_ERROR) {
+    failure = QStringLiteral("the workbook could not be written (%1)")
+                  .arg(QString::fromUtf8(lxw_strerror(closed)));
+  }
+  return failure;
+}
+
+}  // namespace
+
+bool WriteTextWorkbook(const QVector<QStringList>& rows, const QString& path, QString* error) {
+  const QFileInfo target(path);
+  const QDir folder = target.absoluteDir();
+  auto fail = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (target.isDir()) return fail(QStringLiteral("%1 is a folder").arg(path));
+  if (!folder.exists()) {
+    return fail(QStringLiteral("the folder %1 does not exist").arg(folder.path()));
+  }
+  QTemporaryFile temporary(
+      folder.filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+  if (!temporary.open()) {
+    return fail(QStringLiteral("nothing can be written in the folder %1 (%2)")
+                    .arg(folder.path(), temporary.errorString()));
+  }
+  const QString temporary_name = temporary.fileName();  // names the file before it is closed
+  temporary.close();  // the workbook library writes the file by its name
+  if (const auto failure = WriteWorkbookFile(rows, temporary_name)) return fail(*failure);
+
+  // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
+  const QFile::Permissions permissions = target.exists() ? QFile::permissions(path)
+                                                         : QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ReadUser | QFile::WriteUser |
+                                                               QFile::ReadGroup | QFile::ReadOther;
+  QFile::setPermissions(temporary_name, permissions);
+  std::error_code renamed;
+  std::filesystem::rename(QFile::encodeName(temporary_name).toStdString(),
+                          QFile::encodeName(target.absoluteFilePath()).toStdString(), renamed);
+  if (renamed) {
+    return fail(QStringLiteral("%1 cannot be replaced (%2)")
+                    .arg(path, QString::fromStdString(renamed.message())));
+  }
+  temporary.setAutoRemove(false);  // it is the target now
+  return true;
+}

@@ -1,0 +1,51 @@
+#include "exchange/xlsx_xml.h"
+
+#include "exchange/xlsx_text.h"
+
+bool EnterRootElement(QXmlStreamReader& reader, const QString& part, QString* error) {
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD:
+        if (error) {
+          *error = QStringLiteral(
+                       "the part %1 of the file declares a DTD or entities, which a "
+                       "workbook must not")
+                       .arg(part);
+        }
+        return false;
+      case QXmlStreamReader::StartElement:
+        return true;
+      default:
+        break;
+    }
+  }
+  if (error) *error = XmlFailure(reader, part);
+  return false;
+}
+
+QString ReadRichText(QXmlStreamReader& reader) {
+  QString text;
+  int depth = 1;
+  while (depth > 0 && !reader.atEnd()) {
+    const auto token = reader.readNext();
+    if (token == QXmlStreamReader::EndElement) {
+      --depth;
+    } else if (token == QXmlStreamReader::StartElement) {
+      if (reader.name() == u"t") {
+        text += DecodeXlsxText(reader.readElementText(QXmlStreamReader::IncludeChildElements));
+      } else if (reader.name() == u"r") {
+        ++depth;  // a run: its `t` counts, its properties are skipped below
+      } else {
+        reader.skipCurrentElement();  // rPh (phonetic run), rPr, phoneticPr, ...
+      }
+    }
+  }
+  return text;
+}
+
+QString XmlFailure(const QXmlStreamReader& reader, const QString& part) {
+  return QStringLiteral("the file is damaged (part %1, line %2: %3)")
+      .arg(part)
+      .arg(reader.lineNumber())
+      .arg(reader.errorString());
+}

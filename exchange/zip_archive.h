@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+/// How far one part of a zip container may unpack.
+struct ZipLimits {
+  qint64 max_part_size = 64LL * 1024 * 1024;  ///< bytes one part may unpack to
+  qint64 max_ratio = 100;                     ///< unpacked / packed size of one part
+  qint64 ratio_floor = 1024 * 1024;           ///< parts up to this size skip the ratio check
+};
+
+/// Read-only access to the parts of a zip container, guarded against parts that unpack too far.
+/// Part names are matched without regard to case, as Office packages name them. One archive
+/// serves one thread at a time.
+class ZipArchive {
+ public:
+  /// Opens the zip file at `path`; nothing, with a reason in `error`, when it is not a zip.
+  static std::optional<ZipArchive> Open(const QString& path, QString* error);
+
+  ZipArchive(ZipArchive&&) noexcept;
+  ZipArchive& operator=(ZipArchive&&) noexcept;
+  ~ZipArchive();
+
+  bool Contains(const QString& name) const;
+  /// The unpacked bytes of one part; nothing, with a reason in `error`, when the part is missing,
+  /// damaged, encrypted or breaks the limits.
+  std::optional<QByteArray> ReadPart(const QString& name, QString* error,
+                                     const ZipLimits& limits = {}) const;
+
+ private:
+  struct Handle;
+  struct Entry {
+    quint64 directory_offset = 0;
+    quint64 file_number = 0;
+  };
+
+  ZipArchive(std::unique_ptr<Handle> handle, QHash<QString, Entry> entries);
+
+  std::unique_ptr<Handle> handle_;
+  QHash<QString, Entry> entries_;  ///< by lower-case name
+};
