@@ -1,0 +1,291 @@
+#include "exchange/scheme_exchange.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "document/layer_table.h"
+#include "exchange/file_chooser.h"
+#include "exchange/scheme_workbook.h"
+#include "exchange/xlsx_writer.h"
+#include "recording_message_sink.h"
+#include "zip_builder.h"
+
+namespace {
+
+using Rows = QVector<LayerRow>;
+
+/// A file dialog that records what it was opened with and answers with `answer`.
+class FakeFileChooser : public FileChooser {
+ public:
+  std::optional<QString> ChooseFile(const FileDialogRequest& request) override {
+    requests.append(request);
+    return answer;
+  }
+
+  std::optional<QString> answer;
+  QVector<FileDialogRequest> requests;
+};
+
+LayerRow Row(const QStringList& texts) {
+  LayerRow row;
+  for (int i = 0; i < texts.size() && i < kLayerColumnCount; ++i) row.cells[i] = texts[i];
+  return row;
+}
+
+const Rows& ThreeLayers() {
+  static const Rows rows{Row({"1", "Txt", "1", "1", "10", "0", "0", "0", "微软雅黑", "示例文字",
+                              "255", "Null", "Null"}),
+                         Row({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
+                              "/pics/logo.png", "Null", "100", "0"}),
+                         Row({"7", "Txt", "-5", "0010", "", "", "", "", "", "a\r\nb", "", "", ""})};
+  return rows;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray InlineRow(const QByteArray& number, const QByteArray& text) {
+  return "<row r=\"" + number + "\"><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+}
+
+}  // namespace
+
+class SchemeExchangeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    chooser_ = FakeFileChooser();
+    messages_ = RecordingMessageSink();
+  }
+
+  void ExportProposesFileName_data() {
+    QTest::addColumn<QString>("main_path");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("windows path") << "C:\\pics\\cat.png"
+                                  << "cat.png.zorv";
+    QTest::newRow("hint text") << "点击右侧按钮选择或拖放至此编辑框"
+                               << "点击右侧按钮选择或拖放至此编辑框.zorv";
+    QTest::newRow("trailing backslash") << "C:\\pics\\"
+                                        << ".zorv";
+    QTest::newRow("unix path") << "/home/me/猫.jpg"
+                               << "猫.jpg.zorv";
+  }
+  void ExportProposesFileName() {
+    QFETCH(QString, main_path);
+    QFETCH(QString, proposal);
+    LayerTable table;
+    table.ReplaceRows(ThreeLayers());
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ExportSchemeWorkbook(table, main_path);  // the fake cancels
+    QCOMPARE(chooser_.requests.size(), 1);
+    const FileDialogRequest& request = chooser_.requests.front();
+    QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
+    QCOMPARE(request.filter, QStringLiteral("Zorv方案 (*.zorv)"));
+    QCOMPARE(request.file_name, proposal);
+    QCOMPARE(request.directory, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    QVERIFY(request.title.isEmpty());
+    QCOMPARE(messages_.Messages(), QVector<RecordedMessage>{});
+    QCOMPARE(table.Rows(), ThreeLayers());
+  }
+
+  void ExportWritesAndReports_data() {
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("three layers") << ThreeLayers();
+    QTest::newRow("empty table") << Rows{};
+  }
+  void ExportWritesAndReports() {
+    QFETCH(Rows, rows);
+    LayerTable table;
+    table.ReplaceRows(rows);
+    const QString path = dir_.filePath(QStringLiteral("方案.zorv"));
+    WriteFile(path, "an older file that the export replaces");
+    chooser_.answer = path;
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ExportSchemeWorkbook(table, QStringLiteral("/pics/cat.png"));
+    QCOMPARE(messages_.Messages(), (QVector<RecordedMessage>{{"导出成功→" + path, "成功了..."}}));
+    QCOMPARE(ReadSchemeWorkbook(path), std::optional<Rows>(rows));
+  }
+
+  void ExportFailureIsReported_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "no/such/folder/x.zorv" << ThreeLayers() << "does not exist";
+    QTest::newRow("cell too long")
+        << "long.zorv" << Rows{Row({"1", QString(kMaxCellTextLength + 1, u'x')})} << "32,767";
+  }
+  void ExportFailureIsReported() {
+    QFETCH(QString, file);
+    QFETCH(Rows, rows);
+    QFETCH(QString, reason);
+    LayerTable table;
+    table.ReplaceRows(rows);
+    chooser_.answer = dir_.filePath(file);
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ExportSchemeWorkbook(table, QString());
+    QCOMPARE(messages_.Messages().size(), 1);
+    QCOMPARE(messages_.Messages().front().title, QStringLiteral("出错了"));
+    QVERIFY2(messages_.Messages().front().text.contains(reason),
+             qPrintable(messages_.Messages().front().text));
+    QVERIFY(!QFile::exists(dir_.filePath(file)));
+  }
+
+  void ImportReplacesTableAndReports() {
+    const QString path = dir_.filePath(QStringLiteral("three.zorv"));
+    QVERIFY(WriteSchemeWorkbook(ThreeLayers(), path));
+    LayerTable table;
+    table.ReplaceRows({Row({"1", "Txt", "old"})});
+    chooser_.answer = path;
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ImportByDialog(table);
+    QCOMPARE(table.Rows(), ThreeLayers());
+    QCOMPARE(messages_.Messages(),
+             (QVector<RecordedMessage>{{"从文件" + path + "导入了3行数据", "成功了..."}}));
+  }
+
+  void ImportOfBlankA1ReportsNoRows() {
+    const QString path = dir_.filePath(QStringLiteral("blank_a1.zorv"));
+    QVERIFY(WriteTextWorkbook({{" 　", "B"}, {"1", "2"}}, path, nullptr));
+    LayerTable table;
+    table.ReplaceRows(ThreeLayers());
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ImportSchemeWorkbook(table, path);
+    QCOMPARE(table.RowCount(), 0);
+    QCOMPARE(messages_.Messages(),
+             (QVector<RecordedMessage>{{"从文件" + path + "导入了0行数据", "成功了..."}}));
+  }
+
+  // The dialog keeps what the last use set: the export's proposal and folder, a confirmed path.
+  void DialogKeepsItsState() {
+    LayerTable table;
+    table.ReplaceRows(ThreeLayers());
+    SchemeExchange exchange(chooser_, messages_);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+
+    exchange.ImportByDialog(table);                                             // cancelled
+    exchange.ExportSchemeWorkbook(table, QStringLiteral("C:\\pics\\cat.png"));  // cancelled
+    exchange.ImportByDialog(table);                                             // cancelled
+    const QString exported = dir_.filePath(QStringLiteral("kept.zorv"));
+    chooser_.answer = exported;
+    exchange.ExportSchemeWorkbook(table, QStringLiteral("C:\\pics\\cat.png"));
+    chooser_.answer.reset();
+    exchange.ImportByDialog(table);  // cancelled
+
+    const auto& requests = chooser_.requests;
+    QCOMPARE(requests.size(), 5);
+    QCOMPARE(requests[0].kind, FileDialogRequest::Kind::kOpen);
+    QCOMPARE(requests[0].filter, QStringLiteral("Zorv方案 (*.zorv)"));
+    QVERIFY(requests[0].file_name.isEmpty() && requests[0].directory.isEmpty());
+    QCOMPARE(requests[2].kind, FileDialogRequest::Kind::kOpen);
+    QCOMPARE(requests[2].file_name, QStringLiteral("cat.png.zorv"));
+    QCOMPARE(requests[2].directory, desktop);
+    QCOMPARE(requests[3].file_name, QStringLiteral("cat.png.zorv"));  // proposed again
+    QCOMPARE(requests[4].file_name, exported);
+    QCOMPARE(requests[4].directory, desktop);
+    QCOMPARE(table.Rows(), ThreeLayers());  // cancels changed nothing
+    QCOMPARE(messages_.Messages().size(), 1);
+  }
+
+  void RefusedFileKeepsTable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    const auto file = [this](const char* name) { return dir_.filePath(QString::fromUtf8(name)); };
+    QTest::newRow("missing") << file("missing.zorv") << "the file does not exist";
+    QTest::newRow("several dropped") << file("a.zorv") + "\r\n" + file("b.zorv") + "\r\n"
+                                     << "Several files were dropped";
+    QTest::newRow("folder") << dir_.path() << "folder";
+
+    WriteFile(file("text.zorv"), "No.\tType\r\n1\tTxt\r\n");
+    QTest::newRow("not a zip") << file("text.zorv") << "not an .xlsx workbook";
+
+    QVERIFY(WriteSchemeWorkbook(ThreeLayers(), file("whole.zorv")));
+    QFile whole(file("whole.zorv"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    WriteFile(file("truncated.zorv"), whole.read(whole.size() / 2));
+    QTest::newRow("truncated zip") << file("truncated.zorv") << "not an .xlsx workbook";
+
+    WriteFile(file("old.zorv"),
+              QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    QTest::newRow("old binary workbook")
+        << file("old.zorv") << "this file is an old binary workbook: save it as .xlsx";
+
+    WriteZip(file("no_workbook.zip"), {{"readme.txt", "not a workbook"}});
+    QTest::newRow("zip without workbook") << file("no_workbook.zip") << "holds no workbook";
+
+    const QByteArray title = InlineRow("1", "T");
+    WriteZip(file("dtd_sheet.xlsx"),
+             WorkbookParts("<?xml version=\"1.0\"?><!DOCTYPE worksheet><worksheet><sheetData>" +
+                           title + "</sheetData></worksheet>"));
+    QTest::newRow("DTD in the sheet") << file("dtd_sheet.xlsx") << "declares a DTD";
+
+    WriteZip(file("entities.xlsx"),
+             WorkbookParts(title,
+                           "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a "
+                           "\"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                           "<sst><si><t>&b;</t></si></sst>"));
+    QTest::newRow("entities in shared strings") << file("entities.xlsx") << "declares a DTD";
+
+    QVector<ZipPart> dtd_relationships = WorkbookParts(title);
+    dtd_relationships[0].bytes.replace("<Relationships",
+                                       "<!DOCTYPE r [<!ENTITY e \"x\">]><Relationships");
+    WriteZip(file("dtd_rels.xlsx"), dtd_relationships);
+    QTest::newRow("DTD in the relationships") << file("dtd_rels.xlsx") << "declares a DTD";
+
+    WriteZip(file("ratio.xlsx"), WorkbookParts(InlineRow("1", QByteArray(5 << 20, 'a'))));
+    QTest::newRow("inflates over 100 times") << file("ratio.xlsx") << "100 times";
+
+    QVector<ZipPart> huge = WorkbookParts(InlineRow("1", QByteArray((64 << 20) + 1, 'a')));
+    huge.back().stored = true;
+    WriteZip(file("huge.xlsx"), huge);
+    QTest::newRow("part beyond 64 MB") << file("huge.xlsx") << "beyond 64 MB";
+
+    QVector<ZipPart> stored = WorkbookParts(title + InlineRow("2", "CHECKSUM"));
+    stored.back().stored = true;
+    WriteZip(file("crc.xlsx"), stored);
+    QFile crc(file("crc.xlsx"));
+    QVERIFY(crc.open(QIODevice::ReadOnly));
+    WriteFile(file("crc.xlsx"), crc.readAll().replace("CHECKSUM", "CHECKSUN"));
+    QTest::newRow("damaged part") << file("crc.xlsx") << "damaged (part xl/worksheets/sheet1.xml)";
+
+    WriteZip(file("malformed.xlsx"), WorkbookParts(title + "<row><c><v>1</row>"));
+    QTest::newRow("malformed sheet") << file("malformed.xlsx") << "damaged";
+
+    WriteZip(file("order.xlsx"), WorkbookParts(title + InlineRow("2", "a") + InlineRow("3", "b") +
+                                               InlineRow("2", "c")));
+    QTest::newRow("rows out of order") << file("order.xlsx") << "out of order";
+
+    QVector<ZipPart> no_sheet = WorkbookParts(title);
+    no_sheet[1].bytes.replace("r:id=\"rId1\"", "r:id=\"rId9\"");
+    WriteZip(file("no_sheet.xlsx"), no_sheet);
+    QTest::newRow("first sheet missing") << file("no_sheet.xlsx") << "first sheet is missing";
+  }
+  void RefusedFileKeepsTable() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    LayerTable table;
+    table.ReplaceRows(ThreeLayers());
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ImportSchemeWorkbook(table, path);
+    QCOMPARE(table.Rows(), ThreeLayers());
+    QCOMPARE(messages_.Messages().size(), 1);
+    const RecordedMessage& message = messages_.Messages().front();
+    QCOMPARE(message.title, QStringLiteral("出错了"));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QVERIFY(message.text.contains(QStringLiteral("The layer list is unchanged.")));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  FakeFileChooser chooser_;
+  RecordingMessageSink messages_;
+};
+
+QTEST_MAIN(SchemeExchangeTest)
+#include "scheme_exchange_test.moc"
