@@ -86,25 +86,25 @@ std::optional<Steps> AbsoluteSteps(const QString& path) {
 struct Resolved {
   QString path;
   std::optional<Steps> steps;  // nothing when the path cannot be read
+  JsonValue* value = nullptr;  // what the path names now; nullptr when nothing
   bool names_value = false;    // names a value that is not null
 };
 
 Resolved Resolve(JsonValue& root, const QString& path) {
-  auto names_value = [&root](const std::optional<Steps>& steps) {
-    if (!steps) return false;
-    const JsonValue* value = Lookup(root, *steps);
-    return value != nullptr && !value->IsNull();
+  auto resolved = [&root](QString absolute, std::optional<Steps> steps) {
+    JsonValue* value = steps ? Lookup(root, *steps) : nullptr;
+    const bool names = value != nullptr && !value->IsNull();
+    return Resolved{std::move(absolute), std::move(steps), value, names};
   };
   if (path.startsWith(kRootName)) {
-    std::optional<Steps> steps = AbsoluteSteps(path);
-    if (names_value(steps)) return {path, std::move(steps), true};
+    Resolved as_written = resolved(path, AbsoluteSteps(path));
+    if (as_written.names_value) return as_written;
   }
   QString absolute = path.isEmpty()          ? kRootName
                      : path.startsWith(u'[') ? kRootName + path
                                              : kRootName + u'.' + path;
   std::optional<Steps> steps = AbsoluteSteps(absolute);
-  const bool names = names_value(steps);
-  return {std::move(absolute), std::move(steps), names};
+  return resolved(std::move(absolute), std::move(steps));
 }
 
 std::optional<JsonValue> ReadValue(const QString& value, bool as_json) {
@@ -193,7 +193,7 @@ bool JsonDocument::SetValue(const QString& path, const QString& value, bool as_j
       ReadValue(as_json && value.isEmpty() ? QStringLiteral("{}") : value, as_json);
   if (!new_value) return false;
   if (as_json && resolved.names_value) {
-    JsonValue* current = Lookup(state_->root, *resolved.steps);
+    JsonValue* current = resolved.value;
     if (current->IsObject()) {
       MergeJson(*current, *new_value);
       return true;
@@ -218,7 +218,7 @@ bool JsonDocument::ResolvePath(const QString& path, QString* resolved) const {
 int JsonDocument::TypeOf(const QString& path) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value) return 0;
-  switch (Lookup(state_->root, *resolved.steps)->type()) {
+  switch (resolved.value->type()) {
     case JsonValue::Type::kNull:
       return 0;
     case JsonValue::Type::kBool:
@@ -238,7 +238,7 @@ int JsonDocument::TypeOf(const QString& path) const {
 QString JsonDocument::GetText(const QString& path, bool as_json) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.steps) return {};
-  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  const JsonValue* value = resolved.value;
   if (value == nullptr) return {};
   return as_json ? WriteJson(*value) : ScriptText(*value);
 }
@@ -246,7 +246,7 @@ QString JsonDocument::GetText(const QString& path, bool as_json) const {
 QStringList JsonDocument::MemberNames(const QString& path) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value) return {};
-  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  const JsonValue* value = resolved.value;
   if (!value->IsObject()) return {};
   QStringList names;
   names.reserve(value->Object().Size());
@@ -257,7 +257,7 @@ QStringList JsonDocument::MemberNames(const QString& path) const {
 int JsonDocument::Count(const QString& path) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value) return 0;
-  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  const JsonValue* value = resolved.value;
   return value->IsArray() ? static_cast<int>(value->Array().size()) : 0;
 }
 
@@ -273,7 +273,7 @@ bool JsonDocument::ArrayAdd(const QString& value, const QString& path, bool as_j
   if (!resolved.steps) return false;
   std::optional<JsonValue> new_value = ReadValue(value, as_json);
   if (!new_value) return false;
-  JsonValue* array = Lookup(state_->root, *resolved.steps);
+  JsonValue* array = resolved.value;
   if (array == nullptr || !array->IsArray()) {
     if (!Assign(state_->root, *resolved.steps, JsonValue::EmptyArray())) return false;
     array = Lookup(state_->root, *resolved.steps);
@@ -292,7 +292,7 @@ JsonDocument JsonDocument::ArrayGetDocument(int index, const QString& path) cons
 QString JsonDocument::ArrayGetText(int index, const QString& path, bool as_json) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value || index < 0) return {};
-  const JsonValue* array = Lookup(state_->root, *resolved.steps);
+  const JsonValue* array = resolved.value;
   if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return {};
   const JsonValue& element = array->Array()[static_cast<size_t>(index)];
   if (as_json) return WriteJson(element);
@@ -302,7 +302,7 @@ QString JsonDocument::ArrayGetText(int index, const QString& path, bool as_json)
 bool JsonDocument::ArraySet(int index, const QString& path, const QString& value, bool as_json) {
   Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value || index < 0) return false;
-  if (!Lookup(state_->root, *resolved.steps)->IsArray()) return false;
+  if (!resolved.value->IsArray()) return false;
   std::optional<JsonValue> new_value = ReadValue(value, as_json);
   if (!new_value) return false;
   resolved.steps->append({QString(), index});
@@ -312,7 +312,7 @@ bool JsonDocument::ArraySet(int index, const QString& path, const QString& value
 bool JsonDocument::ArrayRemove(int index, const QString& path) {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value || index < 0) return false;
-  JsonValue* array = Lookup(state_->root, *resolved.steps);
+  JsonValue* array = resolved.value;
   if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return false;
   array->Array().erase(array->Array().begin() + index);
   return true;
@@ -335,7 +335,7 @@ bool JsonDocument::SetNumber(const QString& path, double number) {
 double JsonDocument::EvaluateNumber(const QString& path) const {
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value) return 0;
-  const JsonValue* value = Lookup(state_->root, *resolved.steps);
+  const JsonValue* value = resolved.value;
   switch (value->type()) {
     case JsonValue::Type::kNumber:
       return value->Number();
@@ -352,7 +352,7 @@ QStringList JsonDocument::LeafValues(const QString& path, bool recursive) const 
   const Resolved resolved = Resolve(state_->root, path);
   if (!resolved.names_value) return {};
   QStringList leaves;
-  CollectLeaves(*Lookup(state_->root, *resolved.steps), recursive, leaves);
+  CollectLeaves(*resolved.value, recursive, leaves);
   return leaves;
 }
 
