@@ -1,7 +1,9 @@
 #include "editor/control_factory.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "editor/edit_box.h"
 #include "editor/integer_key_filter.h"
@@ -12,6 +14,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
   label->setObjectName(name);
   label->setGeometry(geometry);
   return label;
+}
+
+void NarrowToFit(QLabel* label) {
+  QFont font = label->font();
+  const int needed = QFontMetrics(font).horizontalAdvance(label->text());
+  if (needed > label->width() && needed > 0) {
+    font.setStretch(std::max(1, 100 * label->width() / needed));
+    label->setFont(font);
+  }
+  label->setAlignment(Qt::AlignCenter);
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,

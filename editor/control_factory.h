@@ -16,6 +16,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QRect& geometry);
 
+/// Squeezes the label's font horizontally so that its caption fits its width, centred.
+void NarrowToFit(QLabel* label);
+
 /// What an edit box accepts and how it aligns its text.
 enum class EditKind { kFreeLeft, kFreeCentred, kIntegerCentred };
 

@@ -37,7 +37,7 @@ ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
                       {1199, 15, 110, 18});
   custom_width_ = MakeEditBox(this, QStringLiteral("自定义宽编辑框"), QString(), {1310, 13, 74, 20},
                               EditKind::kIntegerCentred);
-  MakeLabel(this, QStringLiteral("标签16"), QStringLiteral("X"), {1386, 16, 5, 16});
+  NarrowToFit(MakeLabel(this, QStringLiteral("标签16"), QStringLiteral("X"), {1386, 16, 5, 16}));
   custom_height_ = MakeEditBox(this, QStringLiteral("自定义高编辑框"), QString(),
                                {1393, 13, 74, 20}, EditKind::kIntegerCentred);
   EnableCustomSize(false);

@@ -73,6 +73,11 @@ void MainWindow::Build() {
   QFont font(QStringLiteral("WenQuanYi Micro Hei"));
   font.setPixelSize(12);
   setFont(font);
+  // Group frames as the layout expects them: the line runs through the caption, so children
+  // placed from y = 11 sit inside the frame.
+  setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
   setFixedSize(kWindowWidth, kStartHeight);
 
   scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);

@@ -7,7 +7,24 @@
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
 #include "editor/file_drop_filter.h"
+#include "editor/fixed_blank_label.h"
 #include "editor/loaded_image.h"
+#include "editor/multi_line_button.h"
+
+namespace {
+
+/// The width of a blank the layout was measured with: the boxes lie over the seven blanks of
+/// the zoom and rotation captions, and their unit signs land right of the boxes.
+constexpr int kLayoutBlankWidth = 6;
+
+void MakeBlankPaddedLabel(QWidget* parent, const QString& name, const QString& caption,
+                          const QRect& geometry) {
+  auto* label = new FixedBlankLabel(caption, kLayoutBlankWidth, parent);
+  label->setObjectName(name);
+  label->setGeometry(geometry);
+}
+
+}  // namespace
 
 PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
     : QGroupBox(QStringLiteral("添加图片"), parent), dialog_(chooser) {
@@ -27,17 +44,20 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
   x_ = MakeEditBox(this, QStringLiteral("px1"), QStringLiteral("0"), {312, 41, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签12"), QStringLiteral("位置y"), {280, 57, 32, 16});
   y_ = MakeEditBox(this, QStringLiteral("py1"), QStringLiteral("0"), {312, 57, 64, 14}, integer);
-  MakeLabel(this, QStringLiteral("标签13"), QStringLiteral("图片缩放       %"), {280, 76, 99, 15});
+  MakeBlankPaddedLabel(this, QStringLiteral("标签13"), QStringLiteral("图片缩放       %"),
+                       {280, 76, 99, 15});
   zoom_ = MakeEditBox(this, QStringLiteral("水印缩放"), QStringLiteral("100"), {331, 75, 36, 14},
                       integer);
-  MakeLabel(this, QStringLiteral("标签14"), QStringLiteral("图片旋转       °"), {280, 92, 99, 15});
+  MakeBlankPaddedLabel(this, QStringLiteral("标签14"), QStringLiteral("图片旋转       °"),
+                       {280, 92, 99, 15});
   rotation_ = MakeEditBox(this, QStringLiteral("水印旋转"), QStringLiteral("0"), {331, 91, 36, 14},
                           integer);
   rotation_->setEnabled(false);
   auto* preview =
       MakeButton(this, QStringLiteral("图片预览"), QStringLiteral("↓预览↓"), {279, 107, 101, 38});
-  auto* add = MakeButton(this, QStringLiteral("图片添加至列表"),
-                         QStringLiteral("→\n添加到输出列表\n→"), {279, 144, 101, 38});
+  auto* add = new MultiLineButton(QStringLiteral("→\n添加到输出列表\n→"), this);
+  add->setObjectName(QStringLiteral("图片添加至列表"));
+  add->setGeometry(279, 144, 101, 38);
   auto* compress = new QCheckBox(QStringLiteral("压缩图片"), this);
   compress->setObjectName(QStringLiteral("选择框1"));
   compress->setGeometry(283, 186, 92, 24);
