@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "exchange/clipboard.h"
@@ -23,14 +24,16 @@ class FakeFileChooser : public FileChooser {
   QVector<FileDialogRequest> requests;
 };
 
-/// Records every message as (text, title).
+/// Records every message as (text, title); `on_message` (optional) runs while it is shown.
 class RecordingMessageSink : public MessageSink {
  public:
   void ShowMessage(const QString& text, const QString& title) override {
     messages.append({text, title});
+    if (on_message) on_message();
   }
 
   QList<QPair<QString, QString>> messages;
+  std::function<void()> on_message;
 };
 
 /// A clipboard in memory.

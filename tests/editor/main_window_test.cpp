@@ -511,6 +511,51 @@ class MainWindowTest : public QObject {
     QVERIFY(h.messages.messages.isEmpty());
   }
 
+  void ExchangeButtonsMoveTheListOutAndBackIn() {
+    Harness h;
+    QStringList busy_buttons;  // exchange buttons found enabled while a message was shown
+    h.messages.on_message = [&] {
+      for (const char* name :
+           {"清空列表按钮", "导入方案按钮", "导出方案", "导出为E", "导出为json", "导入json"}) {
+        if (h.Find(QString::fromUtf8(name))->isEnabled()) busy_buttons.append(name);
+      }
+    };
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("往返"));
+    h.Click(QStringLiteral("文字添加至列表"));
+    const LayerRow row = h.Table()->Rows().front();
+
+    h.Click(QStringLiteral("导出为E"));
+    QCOMPARE(h.messages.messages.last().first, QStringLiteral("已将指令置于剪贴板"));
+    QVERIFY(h.clipboard.GetClipboardText().startsWith(QStringLiteral("TxtToPic")));
+
+    h.Click(QStringLiteral("导出为json"));
+    QCOMPARE(h.messages.messages.last().first, QStringLiteral("json已复制进剪辑板"));
+    h.Click(QStringLiteral("清空列表按钮"));
+    h.Click(QStringLiteral("导入json"));
+    QCOMPARE(h.messages.messages.last().first, QStringLiteral("导入成功"));
+    QCOMPARE(h.Table()->Rows(), QVector<LayerRow>{row});
+
+    const QString scheme = h.Path(QStringLiteral("方案.zorv"));
+    h.chooser.answers = {scheme};
+    h.Click(QStringLiteral("导出方案"));
+    QCOMPARE(h.messages.messages.last().first, QStringLiteral("导出成功→") + scheme);
+    h.Click(QStringLiteral("清空列表按钮"));
+    h.chooser.answers = {scheme};
+    h.Click(QStringLiteral("导入方案按钮"));
+    QCOMPARE(h.Table()->RowCount(), 1);
+    QCOMPARE(h.Table()->CellText(0, kTextColumn), QStringLiteral("往返"));
+
+    h.Click(QStringLiteral("清空列表按钮"));
+    Drop(h.Find<QTableView>(QStringLiteral("列表"))->viewport(), {scheme});
+    QCOMPARE(h.messages.messages.last().first,
+             QStringLiteral("从文件") + scheme + QStringLiteral("导入了1行数据"));
+    QCOMPARE(h.Table()->RowCount(), 1);
+
+    QCOMPARE(h.messages.messages.size(), 6);
+    QVERIFY2(busy_buttons.isEmpty(), qPrintable(busy_buttons.join(u' ')));
+    QVERIFY(h.Find(QStringLiteral("导入json"))->isEnabled());
+  }
+
   void PicturePreviewComposesListAndEditedLayer() {
     Harness h;
     const QString main = WriteImage(h.Path(QStringLiteral("main.png")), QSize(100, 80));
