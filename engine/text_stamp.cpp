@@ -1,7 +1,7 @@
 #include "engine/text_stamp.h"
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "engine/font_lookup.h"
@@ -49,10 +49,11 @@ void DrawTextAt(QPainter& painter, QFont font, int hint, QRgb argb, const QStrin
 }
 
 // Where the text's glyphs can fall: its layout box widened by one em on every side for
-// overhangs (italics, accents, underline).
-QRect TextArea(const QFont& font, const QString& text, int x, int y) {
-  const QRect box = QFontMetrics(font).boundingRect(QRect(x, y, 0, 0), kTextFlags, text);
-  const int margin = font.pixelSize() + 2;
+// overhangs (italics, accents, underline). In floating point: positions read from cells reach
+// the ends of the 32-bit range.
+QRectF TextReach(const QFont& font, const QString& text, int x, int y) {
+  const QRectF box = QFontMetricsF(font).boundingRect(QRectF(x, y, 0, 0), kTextFlags, text);
+  const qreal margin = font.pixelSize() + 2;
   return box.adjusted(-margin, -margin, margin, margin);
 }
 
@@ -88,14 +89,16 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
   // Qt writes non-antialiased glyphs with a translucent pen instead of blending them, which
   // punches see-through holes into the image. Draw the text opaque on a layer of its own, scale
   // the layer by the text's alpha and blend it.
-  const QRect area = TextArea(font, text, stamp.x, stamp.y).intersected(canvas.rect());
+  const QRect area =
+      TextReach(font, text, stamp.x, stamp.y).intersected(QRectF(canvas.rect())).toAlignedRect();
   if (area.isEmpty()) return;
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   {
     QPainter layer_painter(&layer);
-    DrawTextAt(layer_painter, font, stamp.hint, argb | 0xFF000000u, text,
-               QPointF(stamp.x - area.x(), stamp.y - area.y()));
+    DrawTextAt(
+        layer_painter, font, stamp.hint, argb | 0xFF000000u, text,
+        QPointF(static_cast<qreal>(stamp.x) - area.x(), static_cast<qreal>(stamp.y) - area.y()));
     layer_painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     layer_painter.fillRect(layer.rect(), QColor(0, 0, 0, alpha));
   }

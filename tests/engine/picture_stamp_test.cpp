@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <limits>
 
 #include "engine/image_codec.h"
 #include "engine/stamping.h"
@@ -104,6 +105,24 @@ class PictureStampTest : public QObject {
     const QRect expected = QRect(top_left, overlay).intersected(QRect(QPoint(), canvas));
     QCOMPARE(BoundingBox(out, IsNotWhite), expected);
     QCOMPARE(BoundingBox(out, IsReddish).left(), top_left.x() + 30);
+  }
+
+  void FarAwayPictureDrawsNothing_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    QTest::newRow("largest") << kMax << kMax;
+    QTest::newRow("smallest") << kMin << kMin;
+    QTest::newRow("just left and above") << -57 << -20;
+  }
+  void FarAwayPictureDrawsNothing() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const QImage out =
+        StampBytes(SolidImage(100, 60, Qt::white), SolidImage(57, 20, Qt::green), 0, x, y);
+    QCOMPARE(out.size(), QSize(100, 60));
+    QVERIFY(BoundingBox(out, IsNotWhite).isEmpty());
   }
 
   void RandomPlacementRepeatIsClamped_data() {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QTest>
+#include <limits>
 
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
@@ -218,6 +219,29 @@ class TextStampTest : public QObject {
         Stamp(WhitePng(100, 60), 40, kRed, 0, 255, -1, QStringLiteral("MMMMMM\nMMMMMM"), x, y);
     QCOMPARE(out.size(), QSize(100, 60));
     QVERIFY(CountPixels(out, out.rect(), IsReddish) > 50);
+  }
+
+  // Coordinates from cells clamp to the 32-bit range; text that far away draws nothing.
+  void FarAwayTextDrawsNothing_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("opacity");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    QTest::newRow("largest, opaque") << kMax << kMax << 255;
+    QTest::newRow("largest, translucent") << kMax << kMax << 128;
+    QTest::newRow("smallest, opaque") << kMin << kMin << 255;
+    QTest::newRow("smallest, translucent") << kMin << kMin << 128;
+    QTest::newRow("mixed, translucent") << kMin << kMax << 128;
+  }
+  void FarAwayTextDrawsNothing() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, opacity);
+    const QImage out =
+        Stamp(WhitePng(100, 60), 40, kRed, 0, opacity, 1, QStringLiteral("MM\nMM"), x, y);
+    QCOMPARE(out.size(), QSize(100, 60));
+    QCOMPARE(CountPixels(out, out.rect(), IsWhite), 100 * 60);
   }
 
   void TransparencyKeptWhereNoTextFalls() {
