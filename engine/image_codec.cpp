@@ -1,6 +1,7 @@
 #include "engine/image_codec.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -38,6 +39,40 @@ QImage Decode(QImageReader& reader) {
   QImage image = reader.read();
   if (image.isNull() || !SizeAcceptable(image.size())) return {};
   return image;
+}
+
+// zlib level 1. QImageWriter takes PNG compression as 0..100 and gives zlib value × 9 / 91.
+// On photos, level 1 encodes about six times faster than Qt's default (level 6) for a file
+// some 8% larger; written as RGB (below) it is smaller than the default's RGBA file.
+constexpr int kPngCompression = 11;
+
+bool EveryPixelOpaque(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QRgb all = 0xFF000000u;
+    for (int x = 0; x < image.width(); ++x) all &= line[x];
+    if (qAlpha(all) != 0xFF) return false;
+  }
+  return true;
+}
+
+// What the PNG writer gets: an opaque 32-bit image seen as RGB (no copy), so that the file has
+// no alpha channel: a quarter less data to filter and compress, and no unpremultiplying on the
+// way. An image with any transparency keeps its alpha.
+QImage PngSource(const QImage& image) {
+  const QImage::Format format = image.format();
+  if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32) ||
+      !EveryPixelOpaque(image)) {
+    return image;
+  }
+  QImage opaque(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                QImage::Format_RGB32);
+  opaque.setDotsPerMeterX(image.dotsPerMeterX());
+  opaque.setDotsPerMeterY(image.dotsPerMeterY());
+  opaque.setOffset(image.offset());
+  opaque.setColorSpace(image.colorSpace());
+  for (const QString& key : image.textKeys()) opaque.setText(key, image.text(key));
+  return opaque;
 }
 
 QSize ProbeSize(const QByteArray& source) {
@@ -81,7 +116,9 @@ QByteArray BitmapToPng(const QImage& image) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return {};
+  writer.setCompression(kPngCompression);
+  // The view of PngSource reads the image's pixels, which outlive the write.
+  if (!writer.write(PngSource(image))) return {};
   return bytes;
 }
 

@@ -92,6 +92,33 @@ class ImageCodecTest : public QObject {
     QCOMPARE(PixelAt(back, 8, 6), qRgba(20, 40, 60, 128));
   }
 
+  // An opaque image is written without an alpha channel and every pixel comes back; one
+  // translucent pixel, even the very last, keeps the alpha channel.
+  void PngKeepsEveryPixel_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("last_alpha");
+    QTest::newRow("opaque premultiplied") << int{QImage::Format_ARGB32_Premultiplied} << 255;
+    QTest::newRow("opaque straight") << int{QImage::Format_ARGB32} << 255;
+    QTest::newRow("no alpha channel") << int{QImage::Format_RGB32} << 255;
+    QTest::newRow("last pixel translucent") << int{QImage::Format_ARGB32_Premultiplied} << 77;
+  }
+  void PngKeepsEveryPixel() {
+    QFETCH(int, format);
+    QFETCH(int, last_alpha);
+    QImage image(23, 17, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(x, y, qRgba((x * 11) & 0xFF, (y * 15) & 0xFF, (x * y) & 0xFF, 255));
+      }
+    }
+    image.setPixel(22, 16, qRgba(200, 100, 50, last_alpha));
+    image = image.convertToFormat(static_cast<QImage::Format>(format));
+    const QImage back = BytesToBitmap(BitmapToPng(image));
+    QCOMPARE(back.hasAlphaChannel(), last_alpha != 255);
+    QCOMPARE(back.convertToFormat(QImage::Format_ARGB32),
+             image.convertToFormat(QImage::Format_ARGB32));
+  }
+
   void ProbesReadSize_data() {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<int>("width");
