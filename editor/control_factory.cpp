@@ -10,10 +10,7 @@
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
                   const QRect& geometry) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(geometry);
-  return label;
+  return Place(new QLabel(caption, parent), name, geometry);
 }
 
 void NarrowToFit(QLabel* label) {
@@ -28,17 +25,12 @@ void NarrowToFit(QLabel* label) {
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
+  return Place(new QPushButton(caption, parent), name, geometry);
 }
 
 EditBox* MakeEditBox(QWidget* parent, const QString& name, const QString& text,
                      const QRect& geometry, EditKind kind) {
-  auto* box = new EditBox(text, parent);
-  box->setObjectName(name);
-  box->setGeometry(geometry);
+  auto* box = Place(new EditBox(text, parent), name, geometry);
   box->setAlignment(kind == EditKind::kFreeLeft ? Qt::AlignLeft | Qt::AlignVCenter
                                                 : Qt::AlignCenter);
   box->setCursorPosition(0);

@@ -2,14 +2,22 @@
 
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 class EditBox;
 class QLabel;
 class QPushButton;
-class QWidget;
 
 /// Builders for the window's fixed-position controls: each gets its objectName, its caption or
 /// initial text and its geometry relative to the parent (a group box or the window).
+
+/// Gives a control made by the caller its objectName and geometry; returns the control.
+template <typename Control>
+Control* Place(Control* control, const QString& name, const QRect& geometry) {
+  control->setObjectName(name);
+  control->setGeometry(geometry);
+  return control;
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
                   const QRect& geometry);

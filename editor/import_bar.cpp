@@ -8,18 +8,6 @@
 #include "editor/edit_box.h"
 #include "editor/file_drop_filter.h"
 
-namespace {
-
-QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry) {
-  auto* radio = new QRadioButton(caption, parent);
-  radio->setObjectName(name);
-  radio->setGeometry(geometry);
-  return radio;
-}
-
-}  // namespace
-
 ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
     : QGroupBox(QStringLiteral("导入"), parent), dialog_(chooser) {
   setObjectName(QStringLiteral("分组框4"));
@@ -30,11 +18,11 @@ ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
   auto* choose = MakeButton(this, QStringLiteral("从文件导入主图片"), QStringLiteral("从文件导入"),
                             {936, 11, 72, 24});
   MakeLabel(this, QStringLiteral("标签17"), QStringLiteral("预览缩放:"), {1011, 17, 56, 13});
-  automatic_ = MakeRadio(this, QStringLiteral("自动缩放单选框"),
-                         QStringLiteral("按图片大小自动缩放"), {1068, 15, 128, 18});
+  automatic_ = Place(new QRadioButton(QStringLiteral("按图片大小自动缩放"), this),
+                     QStringLiteral("自动缩放单选框"), {1068, 15, 128, 18});
   automatic_->setChecked(true);
-  custom_ = MakeRadio(this, QStringLiteral("自定义缩放单选框"), QStringLiteral("使用自定义宽高:"),
-                      {1199, 15, 110, 18});
+  custom_ = Place(new QRadioButton(QStringLiteral("使用自定义宽高:"), this),
+                  QStringLiteral("自定义缩放单选框"), {1199, 15, 110, 18});
   custom_width_ = MakeEditBox(this, QStringLiteral("自定义宽编辑框"), QString(), {1310, 13, 74, 20},
                               EditKind::kIntegerCentred);
   NarrowToFit(MakeLabel(this, QStringLiteral("标签16"), QStringLiteral("X"), {1386, 16, 5, 16}));

@@ -7,6 +7,7 @@
 #include "document/file_name_of_path.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
+#include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
@@ -92,15 +93,11 @@ void MainWindow::Build() {
   output_panel_->setGeometry(629, 1, 843, 221);
   import_bar_ = new ImportBar(chooser_, this);
   import_bar_->setGeometry(2, 224, 1470, 40);
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("总进度"));
-  progress_->setGeometry(2, 266, 1470, 22);
+  progress_ = Place(new QProgressBar(this), QStringLiteral("总进度"), {2, 266, 1470, 22});
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  canvas_ = new PreviewCanvas(this);
-  canvas_->setObjectName(QStringLiteral("预览图片框"));
-  canvas_->setGeometry(2, 293, 1470, 587);
+  canvas_ = Place(new PreviewCanvas(this), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
 
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());

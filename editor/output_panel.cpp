@@ -13,9 +13,7 @@ namespace {
 constexpr int kListRowHeight = 18;
 
 QTableView* MakeList(LayerTable* table, QWidget* parent) {
-  auto* list = new QTableView(parent);
-  list->setObjectName(QStringLiteral("列表"));
-  list->setGeometry(11, 15, 821, 168);
+  auto* list = Place(new QTableView(parent), QStringLiteral("列表"), {11, 15, 821, 168});
   list->setModel(table);
   list->setShowGrid(true);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -17,13 +17,6 @@ namespace {
 /// the zoom and rotation captions, and their unit signs land right of the boxes.
 constexpr int kLayoutBlankWidth = 6;
 
-void MakeBlankPaddedLabel(QWidget* parent, const QString& name, const QString& caption,
-                          const QRect& geometry) {
-  auto* label = new FixedBlankLabel(caption, kLayoutBlankWidth, parent);
-  label->setObjectName(name);
-  label->setGeometry(geometry);
-}
-
 }  // namespace
 
 PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
@@ -36,32 +29,29 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
                       EditKind::kFreeLeft);
   auto* choose = MakeButton(this, QStringLiteral("从文件导入图片"), QStringLiteral("从文件导入"),
                             {305, 13, 72, 24});
-  thumbnail_ = new QLabel(this);
-  thumbnail_->setObjectName(QStringLiteral("导入预览"));
-  thumbnail_->setGeometry(8, 38, 266, 172);
+  thumbnail_ = Place(new QLabel(this), QStringLiteral("导入预览"), {8, 38, 266, 172});
   thumbnail_->setScaledContents(true);
   MakeLabel(this, QStringLiteral("标签11"), QStringLiteral("位置x"), {280, 40, 32, 16});
   x_ = MakeEditBox(this, QStringLiteral("px1"), QStringLiteral("0"), {312, 41, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签12"), QStringLiteral("位置y"), {280, 57, 32, 16});
   y_ = MakeEditBox(this, QStringLiteral("py1"), QStringLiteral("0"), {312, 57, 64, 14}, integer);
-  MakeBlankPaddedLabel(this, QStringLiteral("标签13"), QStringLiteral("图片缩放       %"),
-                       {280, 76, 99, 15});
+  Place(new FixedBlankLabel(QStringLiteral("图片缩放       %"), kLayoutBlankWidth, this),
+        QStringLiteral("标签13"), {280, 76, 99, 15});
   zoom_ = MakeEditBox(this, QStringLiteral("水印缩放"), QStringLiteral("100"), {331, 75, 36, 14},
                       integer);
-  MakeBlankPaddedLabel(this, QStringLiteral("标签14"), QStringLiteral("图片旋转       °"),
-                       {280, 92, 99, 15});
+  Place(new FixedBlankLabel(QStringLiteral("图片旋转       °"), kLayoutBlankWidth, this),
+        QStringLiteral("标签14"), {280, 92, 99, 15});
   rotation_ = MakeEditBox(this, QStringLiteral("水印旋转"), QStringLiteral("0"), {331, 91, 36, 14},
                           integer);
   rotation_->setEnabled(false);
   auto* preview =
       MakeButton(this, QStringLiteral("图片预览"), QStringLiteral("↓预览↓"), {279, 107, 101, 38});
-  auto* add = new MultiLineButton(QStringLiteral("→\n添加到输出列表\n→"), this);
-  add->setObjectName(QStringLiteral("图片添加至列表"));
-  add->setGeometry(279, 144, 101, 38);
-  auto* compress = new QCheckBox(QStringLiteral("压缩图片"), this);
-  compress->setObjectName(QStringLiteral("选择框1"));
-  compress->setGeometry(283, 186, 92, 24);
-  compress->setEnabled(false);
+  auto* add = Place(new MultiLineButton(QStringLiteral("→\n添加到输出列表\n→"), this),
+                    QStringLiteral("图片添加至列表"), {279, 144, 101, 38});
+  // Nothing enables or reads it.
+  Place(new QCheckBox(QStringLiteral("压缩图片"), this), QStringLiteral("选择框1"),
+        {283, 186, 92, 24})
+      ->setEnabled(false);
 
   auto* drop = new FileDropFilter(path_);
   connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);

@@ -13,11 +13,9 @@ namespace {
 
 QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& items,
                      const QRect& geometry) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
+  auto* combo = Place(new QComboBox(parent), name, geometry);
   combo->addItems(items);
   combo->setCurrentIndex(0);
-  combo->setGeometry(geometry);
   return combo;
 }
 
@@ -36,9 +34,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   MakeLabel(this, QStringLiteral("标签4"), QStringLiteral("字体颜色"), {108, 33, 52, 16});
   colour_ = MakeEditBox(this, QStringLiteral("字体颜色"), QStringLiteral("0"), {160, 33, 64, 14},
                         integer);
-  picker_ = new ColourPickerButton(this);
-  picker_->setObjectName(QStringLiteral("颜色选择器1"));
-  picker_->setGeometry(160, 48, 66, 23);
+  picker_ = Place(new ColourPickerButton(this), QStringLiteral("颜色选择器1"), {160, 48, 66, 23});
   MakeLabel(this, QStringLiteral("标签6"), QStringLiteral("字体类型"), {8, 51, 52, 16});
   style_ =
       MakeCombo(this, QStringLiteral("字体类型"),
