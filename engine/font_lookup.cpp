@@ -33,7 +33,11 @@ const std::array<FamilyMapping, 7>& Mappings() {
 
 QString ResolveFontFamily(const QString& requested) {
   if (requested.isEmpty()) return {};
-  if (QFontDatabase::hasFamily(requested)) return requested;
+  // An installed family's exact name is the common case; checking the list first spares
+  // hasFamily's alias resolution through fontconfig, which costs more than drawing a short text.
+  if (QFontDatabase::families().contains(requested) || QFontDatabase::hasFamily(requested)) {
+    return requested;
+  }
   for (const FamilyMapping& mapping : Mappings()) {
     if (!mapping.windows_names.contains(requested, Qt::CaseInsensitive)) continue;
     for (const QString& substitute : mapping.substitutes) {

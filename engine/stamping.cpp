@@ -6,7 +6,13 @@
 
 QImage MakeCanvas(QImage decoded) {
   if (decoded.isNull()) return {};
-  decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  // 32-bit RGB keeps its alpha byte at 0xFF, so its pixels already are opaque premultiplied
+  // ARGB: relabelling spares a pass over the whole image.
+  if (decoded.format() == QImage::Format_RGB32) {
+    decoded.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  } else {
+    decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+  }
   return decoded;
 }
 
