@@ -119,11 +119,7 @@ QStringList ImageMagickArguments(const PassInput& input, const QString& font_fil
 BenchTiming MeasureImageMagick(int runs, const PassInput& input, const QString& out_dir) {
   const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
   const QStringList arguments = ImageMagickArguments(input, font_file, out_dir);
-  return MeasureSamples(runs, [&]() -> std::optional<BenchSample> {
-    const std::optional<ChildRun> run = RunChild(kImageMagick, arguments);
-    if (!run) return std::nullopt;
-    return run->time;
-  });
+  return MeasureSamples(runs, [&] { return RunChild(kImageMagick, arguments); });
 }
 
 bool SamePixels(const QImage& a, const QImage& b) {
@@ -185,13 +181,22 @@ bool BenchOneSize(const QString& main_path, const QString& logo_path, const Size
   return table.Print();
 }
 
-// Peak resident size of a clean process that runs one pass (or, for the baseline, everything
-// but the pass: the same set-up with the texts drawn on a small canvas so that fonts are loaded).
+std::optional<qint64> ChildPeakRss(const QString& mode, const QString& main_path,
+                                   const QString& logo_path) {
+  const std::optional<QByteArray> output =
+      RunChildForOutput(SelfPath(), {mode, main_path, logo_path});
+  bool ok = false;
+  const qint64 bytes = output ? output->trimmed().toLongLong(&ok) : 0;
+  return ok ? std::optional<qint64>(bytes) : std::nullopt;
+}
+
+// Peak resident size of a fresh process that runs one pass, and of one that does the same
+// set-up and draws the same layers on the small logo instead (fonts loaded, pictures decoded).
 bool BenchMemory(const QString& main_path, const QString& logo_path) {
   const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
   const qint64 decoded = qint64{size.width()} * size.height() * 4;
-  const std::optional<ChildRun> idle = RunChild(SelfPath(), {kPeakRssIdle, main_path, logo_path});
-  const std::optional<ChildRun> pass = RunChild(SelfPath(), {kPeakRssPass, main_path, logo_path});
+  const std::optional<qint64> idle = ChildPeakRss(kPeakRssIdle, main_path, logo_path);
+  const std::optional<qint64> pass = ChildPeakRss(kPeakRssPass, main_path, logo_path);
   BenchTable table(QStringLiteral("Memory, one pass over 20 layers on %1 in a fresh process")
                        .arg(SizeText(size)));
   if (!idle || !pass) {
@@ -200,20 +205,22 @@ bool BenchMemory(const QString& main_path, const QString& logo_path) {
     return false;
   }
   table.AddNote("decoded image (32-bit)", Megabytes(decoded));
-  table.AddNote("peak resident size, set-up only", Megabytes(idle->peak_rss));
-  table.AddNote("peak resident size, one pass", Megabytes(pass->peak_rss));
-  table.AddRatio("peak / decoded image", double(pass->peak_rss) / decoded,
-                 QStringLiteral("< %1").arg(kMemoryTarget),
-                 pass->peak_rss < kMemoryTarget * decoded);
+  table.AddNote("peak resident size, same set-up without the photo", Megabytes(*idle));
+  table.AddNote("peak resident size, one pass", Megabytes(*pass));
+  table.AddRatio("peak / decoded image", double(*pass) / decoded,
+                 QStringLiteral("< %1").arg(kMemoryTarget), *pass < kMemoryTarget * decoded);
   return table.Print();
 }
 
+// The child's side of BenchMemory: prints its peak resident size in bytes.
 int RunForMemory(bool with_pass, const QString& main_path, const QString& logo_path) {
-  const PassInput input = BenchPassInput(main_path, logo_path);
-  if (with_pass) return RunCompositingPass(input).isNull() ? 1 : 0;
-  PassInput small = input;
-  small.main_image_path = logo_path;
-  return RunCompositingPass(small).isNull() ? 1 : 0;
+  PassInput input = BenchPassInput(main_path, logo_path);
+  if (!with_pass) input.main_image_path = logo_path;
+  if (RunCompositingPass(input).isNull()) return 1;
+  const std::optional<qint64> peak = OwnPeakRss();
+  if (!peak) return 1;
+  QTextStream(stdout) << *peak << "\n";
+  return 0;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <chrono>
 #include <vector>
 
@@ -16,7 +18,7 @@ double Ms(const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; 
 
 }  // namespace
 
-std::optional<ChildRun> RunChild(const QString& program, const QStringList& arguments) {
+std::optional<BenchSample> RunChild(const QString& program, const QStringList& arguments) {
   std::vector<QByteArray> texts{program.toLocal8Bit()};
   for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
   std::vector<char*> argv;
@@ -31,11 +33,30 @@ std::optional<ChildRun> RunChild(const QString& program, const QStringList& argu
   if (wait4(pid, &status, 0, &usage) != pid) return std::nullopt;
   const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return BenchSample{wall.count(), Ms(usage.ru_utime) + Ms(usage.ru_stime)};
+}
 
-  ChildRun run;
-  run.time = {wall.count(), Ms(usage.ru_utime) + Ms(usage.ru_stime)};
-  run.peak_rss = qint64{usage.ru_maxrss} * 1024;  // kilobytes on Linux
-  return run;
+std::optional<QByteArray> RunChildForOutput(const QString& program, const QStringList& arguments) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(program, arguments);
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+      child.exitCode() != 0) {
+    return std::nullopt;
+  }
+  return child.readAllStandardOutput();
+}
+
+std::optional<qint64> OwnPeakRss() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("VmHWM:")) continue;
+    bool ok = false;
+    const qint64 kilobytes = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+    if (ok) return kilobytes * 1024;
+  }
+  return std::nullopt;
 }
 
 QString SelfPath() { return QCoreApplication::applicationFilePath(); }
