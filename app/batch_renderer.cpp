@@ -10,9 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/async_writer.h"
+
 namespace {
 
 constexpr unsigned long kProgressIntervalMs = 100;
+// Files flushed to disk at once: flushes of several files overlap well.
+constexpr int kWriterThreads = 4;
 
 // Finished jobs handed from the workers to the calling thread.
 class Mailbox {
@@ -42,12 +46,28 @@ int RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int q
   const int total = static_cast<int>(jobs.size());
   std::atomic<int> next{0};
   Mailbox mailbox;
-  std::vector<std::thread> workers;
   const int count = std::clamp(threads, 1, std::max(total, 1));
+  AsyncWriter writer(kWriterThreads, count + kWriterThreads);
+  std::vector<std::thread> workers;
   for (int i = 0; i < count; ++i) {
     workers.emplace_back([&] {
       for (int index = next++; index < total; index = next++) {
-        mailbox.Post(index, RenderImage(jobs[index], layers, quality));
+        RenderedImage rendered = RenderImageBytes(jobs[index], layers, quality);
+        if (!rendered.ok) {
+          mailbox.Post(index, {false, rendered.note});
+          continue;
+        }
+        const QString& output = jobs[index].output;
+        writer.Write(
+            output, std::move(rendered.bytes),
+            [&mailbox, index, output, note = rendered.note](const QString& error) {
+              mailbox.Post(
+                  index,
+                  error.isEmpty()
+                      ? RenderOutcome{true, note}
+                      : RenderOutcome{false,
+                                      QStringLiteral("cannot write %1: %2").arg(output, error)});
+            });
       }
     });
   }

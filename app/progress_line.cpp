@@ -55,7 +55,7 @@ void ProgressLine::Finish(int done) {
 }
 
 void ProgressLine::Draw(int done) {
-  stream_ << "\r\x1b[K" << ProgressText(done, total_, started_.elapsed() / 1000.0);
+  stream_ << "\r\x1b[K" << ProgressText(done, total_, started_.nsecsElapsed() / 1e9);
   stream_.flush();
   shown_ = true;
 }

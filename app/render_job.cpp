@@ -16,35 +16,29 @@ bool IsJpegFile(const QString& path) {
   return QImageReader::imageFormat(path) == QByteArrayLiteral("jpeg");
 }
 
+RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
+
 }  // namespace
 
-RenderOutcome RenderImage(const RenderJob& job, const PreparedLayers& layers, int quality) {
+RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers, int quality) {
   QImage decoded = DecodeImageFile(job.input);
   if (decoded.isNull()) {
     const QFileInfo info(job.input);
-    if (!info.exists()) return {false, QStringLiteral("no such file")};
-    if (!info.isReadable()) return {false, QStringLiteral("cannot be opened")};
-    return {false, QStringLiteral("cannot be read as an image")};
+    if (!info.exists()) return Failed(QStringLiteral("no such file"));
+    if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
+    return Failed(QStringLiteral("cannot be read as an image"));
   }
   const bool may_be_transparent = decoded.hasAlphaChannel();
   QImage canvas = MakeCanvas(std::move(decoded));  // converted in place, not copied
   layers.Draw(canvas);
 
-  QByteArray bytes = EncodeImage(canvas, job.format, quality, may_be_transparent);
-  if (bytes.isEmpty()) return {false, QStringLiteral("cannot be encoded")};
-  const QSize size = canvas.size();
-  canvas = QImage();  // the encoded bytes are all that is left to write
-
-  QString note;
+  RenderedImage rendered{true, EncodeImage(canvas, job.format, quality, may_be_transparent), {}};
+  if (rendered.bytes.isEmpty()) return Failed(QStringLiteral("cannot be encoded"));
   if (job.format == OutputFormat::kJpeg && IsJpegFile(job.input)) {
     QString reason;
-    if (!CopyJpegExif(job.input, size, bytes, &reason)) {
-      note = QStringLiteral("written without its EXIF (%1)").arg(reason);
+    if (!CopyJpegExif(job.input, canvas.size(), rendered.bytes, &reason)) {
+      rendered.note = QStringLiteral("written without its EXIF (%1)").arg(reason);
     }
   }
-  QString reason;
-  if (!WriteFileAtomically(job.output, bytes, &reason)) {
-    return {false, QStringLiteral("cannot write %1: %2").arg(job.output, reason)};
-  }
-  return {true, note};
+  return rendered;
 }

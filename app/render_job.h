@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "app/render_plan.h"
@@ -12,7 +13,13 @@ struct RenderOutcome {
   QString note;  ///< the failure's reason, or a remark on a written output
 };
 
-/// Decodes the input (upright), draws the layers, encodes it, keeps a JPEG input's EXIF in a JPEG
-/// output and writes it to a temporary name renamed into place. Safe on several threads at once
-/// (PrepareExifCopy must have run).
-RenderOutcome RenderImage(const RenderJob& job, const PreparedLayers& layers, int quality);
+/// One job's output, encoded and ready to be written; or why there is none.
+struct RenderedImage {
+  bool ok = false;
+  QByteArray bytes;
+  QString note;  ///< the failure's reason when not ok, else a remark or nothing
+};
+
+/// Decodes the input (upright), draws the layers and encodes the result; a JPEG output of a JPEG
+/// input gets the input's EXIF. Safe on several threads at once (PrepareExifCopy must have run).
+RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers, int quality);

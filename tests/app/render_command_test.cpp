@@ -177,7 +177,7 @@ class RenderCommandTest : public QObject {
     if (quiet) arguments << "--quiet";
     const CommandRun run = Run(arguments, terminal);
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.err.contains(QStringLiteral("1/1  ")), shown);
+    QVERIFY2(run.err.contains(QStringLiteral("1/1  ")) == shown, qPrintable(run.err));
     if (!shown) QCOMPARE(run.err, QString());
   }
 

@@ -1,0 +1,364 @@
+// Batch throughput of `imarok render` over 100 generated 1920 × 1080 JPEGs with the 20-layer set,
+// JPEG quality 90, with -j 1 and -j 2, beside two peers over the same files in the same run:
+// ImageMagick two processes at a time and two long-lived Pillow workers. Then the peak resident
+// size of -j 2 over 24-megapixel photos.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "bench/bench_images.h"
+#include "bench/bench_layers.h"
+#include "bench/bench_table.h"
+#include "bench/bench_timer.h"
+#include "bench/child_process.h"
+#include "document/pass_snapshot.h"
+#include "engine/image_codec.h"
+#include "engine/text_stamp.h"
+#include "exchange/layer_json.h"
+
+extern char** environ;
+
+namespace {
+
+const QString kImarok = QStringLiteral(IMAROK_BINARY);
+const QString kPillowPeer = QStringLiteral(IMAROK_BENCH_DIR "/pillow_peer.py");
+const QString kImageMagick = QStringLiteral("/usr/bin/convert");
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kXargs = QStringLiteral("/usr/bin/xargs");
+const QString kPeakRss = QStringLiteral("--peak-rss");
+constexpr int kImages = 100;
+constexpr int kLargeImages = 12;
+constexpr int kQuality = 90;
+constexpr int kRuns = 3;
+constexpr double kPeerTarget = 1.5;
+constexpr double kScalingTarget = 1.7;
+constexpr qint64 kMemoryTarget = qint64{1} << 30;
+
+struct Throughput {
+  BenchTiming timing;
+  int images = 0;
+  double PerSecond() const { return timing.failed ? 0 : images * 1000.0 / timing.wall_ms; }
+};
+
+QString Rate(const Throughput& run) {
+  if (run.timing.failed) return QStringLiteral("failed");
+  return QStringLiteral("%1 images/s").arg(run.PerSecond(), 0, 'f', 1);
+}
+
+QString Detail(const Throughput& run) {
+  return QStringLiteral("%1 s wall, %2 s cpu, median of %3")
+      .arg(run.timing.wall_ms / 1000, 0, 'f', 2)
+      .arg(run.timing.cpu_ms / 1000, 0, 'f', 2)
+      .arg(run.timing.runs);
+}
+
+bool WriteText(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList WriteInputs(const QString& folder, int count) {
+  QDir().mkpath(folder);
+  QStringList paths;
+  for (int i = 0; i < count; ++i) {
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar('0')));
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(kQuality);
+    if (!writer.write(MakePhotoLikeImage(kSmallSize, static_cast<quint32>(i)))) return {};
+    paths << path;
+  }
+  return paths;
+}
+
+int CountFiles(const QString& folder) {
+  return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
+}
+
+// Runs a whole batch `runs` times into a fresh folder each time; a run that leaves fewer outputs
+// than inputs fails.
+Throughput MeasureBatch(int images, const QString& out_dir,
+                        const std::function<std::optional<BenchSample>()>& run_once,
+                        int runs = kRuns) {
+  Throughput result;
+  result.images = images;
+  result.timing = MeasureSamples(
+      runs,
+      [&]() -> std::optional<BenchSample> {
+        QDir(out_dir).removeRecursively();
+        QDir().mkpath(out_dir);
+        const std::optional<BenchSample> run = run_once();
+        if (!run || CountFiles(out_dir) != images) return std::nullopt;
+        return run;
+      },
+      false);
+  return result;
+}
+
+QStringList RenderArguments(const QString& layers, const QString& in, const QString& out,
+                            int jobs) {
+  return {QStringLiteral("render"),
+          QStringLiteral("--layers"),
+          layers,
+          in,
+          QStringLiteral("--out"),
+          out,
+          QStringLiteral("--quality"),
+          QString::number(kQuality),
+          QStringLiteral("-j"),
+          QString::number(jobs),
+          QStringLiteral("--quiet")};
+}
+
+QString FontFile(const QString& family) {
+  QProcess match;
+  match.start(QStringLiteral("fc-match"), {QStringLiteral("--format=%{file}"), family});
+  match.waitForFinished();
+  return QString::fromLocal8Bit(match.readAllStandardOutput());
+}
+
+QString ShellQuoted(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString Offset(int x, int y) {
+  return QStringLiteral("%1%2%3%4").arg(x < 0 ? "" : "+").arg(x).arg(y < 0 ? "" : "+").arg(y);
+}
+
+// One convert command per image, as a shell script that xargs starts two at a time. ImageMagick
+// takes one font file, so it draws the regular face only.
+QString ImageMagickScript(const PassInput& input, const QString& font_file,
+                          const QString& out_dir) {
+  QStringList arguments{QStringLiteral("\"$1\""), "-font", ShellQuoted(font_file)};
+  for (const PassLayer& layer : input.layers) {
+    if (layer.kind == PassLayer::Kind::kText) {
+      const QRgb argb = TextArgb(layer.text.colour, layer.text.opacity);
+      arguments << "-pointsize" << QString::number(layer.text.size) << "-fill"
+                << ShellQuoted(QStringLiteral("rgba(%1,%2,%3,%4)")
+                                   .arg(qRed(argb))
+                                   .arg(qGreen(argb))
+                                   .arg(qBlue(argb))
+                                   .arg(qAlpha(argb) / 255.0, 0, 'f', 3))
+                << "-gravity"
+                << "NorthWest"
+                << "-annotate" << Offset(layer.text.x, layer.text.y)
+                << ShellQuoted(layer.text.text);
+    } else {
+      arguments << "\\(" << ShellQuoted(layer.picture_path) << "-resize"
+                << QStringLiteral("%1%").arg(std::clamp(layer.picture.zoom, 0, 100)) << "\\)"
+                << "-geometry" << Offset(layer.picture.x, layer.picture.y) << "-composite";
+    }
+  }
+  arguments << "-quality" << QString::number(kQuality)
+            << ShellQuoted(out_dir) + QStringLiteral("/\"$(basename \"$1\")\"");
+  return QStringLiteral("#!/bin/sh\nexec %1 %2\n").arg(kImageMagick, arguments.join(' '));
+}
+
+QByteArray PillowSpec(const PassInput& input, const QStringList& inputs, const QString& font_file,
+                      const QString& out_dir) {
+  QJsonArray layers;
+  for (const PassLayer& layer : input.layers) {
+    if (layer.kind == PassLayer::Kind::kText) {
+      const QRgb argb = TextArgb(layer.text.colour, layer.text.opacity);
+      layers.append(QJsonObject{
+          {"kind", "text"},
+          {"font", font_file},
+          {"size", layer.text.size},
+          {"rgba", QJsonArray{qRed(argb), qGreen(argb), qBlue(argb), qAlpha(argb)}},
+          {"x", layer.text.x},
+          {"y", layer.text.y},
+          {"text", QString(layer.text.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))}});
+    } else {
+      layers.append(QJsonObject{{"kind", "picture"},
+                                {"path", layer.picture_path},
+                                {"zoom", layer.picture.zoom},
+                                {"x", layer.picture.x},
+                                {"y", layer.picture.y}});
+    }
+  }
+  return QJsonDocument(QJsonObject{{"inputs", QJsonArray::fromStringList(inputs)},
+                                   {"out_dir", out_dir},
+                                   {"quality", kQuality},
+                                   {"workers", 2},
+                                   {"layers", layers}})
+      .toJson();
+}
+
+// One core's floor: decoding one input and encoding it as the batch does, nothing drawn.
+double FloorMs(const QStringList& inputs) {
+  int next = 0;
+  return Measure(10,
+                 [&] {
+                   QImage image = DecodeImageFile(inputs[next++ % inputs.size()]);
+                   QByteArray bytes;
+                   QBuffer buffer(&bytes);
+                   buffer.open(QIODevice::WriteOnly);
+                   QImageWriter writer(&buffer, "jpeg");
+                   writer.setQuality(kQuality);
+                   writer.write(image);
+                 })
+      .wall_ms;
+}
+
+bool BenchThroughput(const QString& dir, const BenchImages& images) {
+  const QString in = QDir(dir).filePath("in");
+  const QString out = QDir(dir).filePath("out");
+  const QStringList inputs = WriteInputs(in, kImages);
+  const QString layers = QDir(dir).filePath("layers.json");
+  const QVector<LayerRow> rows = BenchLayerRows(kSmallSize, images.logo_png);
+  BenchTable table(QStringLiteral("Batch render, %1 × 1920×1080 JPEG, %2 layers, JPEG quality %3")
+                       .arg(kImages)
+                       .arg(rows.size())
+                       .arg(kQuality));
+  if (inputs.size() != kImages || !WriteText(layers, LayerJsonText(rows).toUtf8())) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kNone);
+  const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
+
+  // The first run reads the inputs into the page cache for everybody.
+  RunChild(kImarok, RenderArguments(layers, in, out, 2));
+  const Throughput one = MeasureBatch(
+      kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 1)); });
+  const Throughput two = MeasureBatch(
+      kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2)); });
+
+  Throughput magick;
+  const bool magick_installed = QFileInfo(kImageMagick).isExecutable();
+  if (magick_installed) {
+    const QString script = QDir(dir).filePath("magick.sh");
+    const QString list = QDir(dir).filePath("inputs.txt");
+    WriteText(script, ImageMagickScript(input, font_file, out).toUtf8());
+    WriteText(list, inputs.join('\n').toUtf8() + '\n');
+    magick = MeasureBatch(
+        kImages, out,
+        [&] {
+          return RunChild(kXargs, {"-P2", "-n1", "-a", list, "/bin/sh", script});
+        },
+        1);
+  }
+
+  Throughput pillow;
+  const bool pillow_installed = QProcess::execute(kPython, {"-c", "import PIL"}) == 0;
+  if (pillow_installed) {
+    const QString spec = QDir(dir).filePath("pillow.json");
+    WriteText(spec, PillowSpec(input, inputs, font_file, out));
+    pillow = MeasureBatch(kImages, out, [&] { return RunChild(kPython, {kPillowPeer, spec}); });
+  }
+
+  const double floor_ms = FloorMs(inputs);
+  table.AddNote("(1) imarok render -j 1", Rate(one) + "  " + Detail(one));
+  table.AddNote("(2) imarok render -j 2", Rate(two) + "  " + Detail(two));
+  table.AddNote("(3) ImageMagick, xargs -P2 convert",
+                magick_installed ? Rate(magick) + "  " + Detail(magick) : "not installed");
+  table.AddNote("(4) Pillow, 2 long-lived workers",
+                pillow_installed ? Rate(pillow) + "  " + Detail(pillow) : "not installed");
+  table.AddNote("floor: decode + encode, one core",
+                QStringLiteral("%1 ms a photo, %2 images/s on two cores")
+                    .arg(floor_ms, 0, 'f', 1)
+                    .arg(2000 / floor_ms, 0, 'f', 1));
+  const double peer = std::max(magick.PerSecond(), pillow.PerSecond());
+  if (peer > 0) {
+    table.AddRatio("(2) / faster peer", two.PerSecond() / peer,
+                   QStringLiteral(">= %1").arg(kPeerTarget), two.PerSecond() >= kPeerTarget * peer);
+  }
+  table.AddRatio("(2) / (1)", one.PerSecond() > 0 ? two.PerSecond() / one.PerSecond() : 0,
+                 QStringLiteral(">= %1").arg(kScalingTarget),
+                 two.PerSecond() >= kScalingTarget * one.PerSecond());
+  return table.Print() && !one.timing.failed && !two.timing.failed;
+}
+
+// The peak resident size does not grow with the number of photos: each worker holds one.
+bool BenchMemory(const QString& dir, const BenchImages& images) {
+  const QString in = QDir(dir).filePath("large");
+  const QString out = QDir(dir).filePath("large-out");
+  QDir().mkpath(in);
+  for (int i = 0; i < kLargeImages; ++i) {
+    QFile::copy(images.large_jpeg, QDir(in).filePath(QStringLiteral("large%1.jpg").arg(i)));
+  }
+  const QString layers = QDir(dir).filePath("large-layers.json");
+  WriteText(layers, LayerJsonText(BenchLayerRows(kLargeSize, images.logo_png)).toUtf8());
+  qint64 peak_kb = 0;
+  const Throughput run = MeasureBatch(
+      kLargeImages, out,
+      [&]() -> std::optional<BenchSample> {
+        const BenchSample sample = TimeOnce([&] {
+          const std::optional<QByteArray> printed = RunChildForOutput(
+              SelfPath(), QStringList{kPeakRss, kImarok} + RenderArguments(layers, in, out, 2));
+          peak_kb = printed ? printed->trimmed().toLongLong() : 0;
+        });
+        if (peak_kb <= 0) return std::nullopt;
+        return sample;
+      },
+      1);
+  BenchTable table(QStringLiteral("Memory, imarok render -j 2 over %1 × 6000×4000 JPEG (24 MP)")
+                       .arg(kLargeImages));
+  if (run.timing.failed) {
+    table.AddNote("peak resident size", "failed");
+    table.Print();
+    return false;
+  }
+  const qint64 peak = peak_kb * 1024;
+  table.AddNote("throughput", Rate(run));
+  table.AddNote(
+      "decoded photo (32-bit)",
+      QStringLiteral("%1 MB").arg(kLargeSize.width() * kLargeSize.height() * 4 / 1e6, 0, 'f', 0));
+  table.AddNote("peak resident size", QStringLiteral("%1 MB").arg(peak / 1e6, 0, 'f', 0));
+  table.AddRatio("peak / 1 GiB", peak / double(kMemoryTarget), "< 1", peak < kMemoryTarget);
+  return table.Print();
+}
+
+// Runs argv[2...] from this small process and prints its peak resident size in kilobytes. A
+// child spawned by the large benchmark process would count the parent's pages it saw before
+// exec as its own.
+int PrintChildPeakRss(char** argv) {
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) return 1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return 1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+  std::printf("%ld\n", usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 && argv[1] == kPeakRss) return PrintChildPeakRss(argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QTemporaryDir dir;
+  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
+  if (!dir.isValid() || !images) {
+    QTextStream(stderr) << "bench_batch: cannot write the test images\n";
+    return 1;
+  }
+  bool met = BenchThroughput(dir.path(), *images);
+  met = BenchMemory(dir.path(), *images) && met;
+  QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
+                              : "\nbench_batch: a target was MISSED\n");
+  return 0;
+}
