@@ -1,11 +1,13 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/command_line.h"
+#include "editor/main_window.h"
 
 int main(int argc, char* argv[]) {
+  // With arguments: a command, headless. Without: the window.
+  if (argc > 1) return RunCommandLine(argc, argv);
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Imarok"));
-  window.resize(1481, 915);
+  MainWindow window;
   window.show();
   return app.exec();
 }
