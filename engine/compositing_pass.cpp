@@ -1,6 +1,10 @@
 #include "engine/compositing_pass.h"
 
+#include <QFuture>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include "engine/image_codec.h"
 #include "engine/picture_stamp.h"
@@ -9,23 +13,34 @@
 
 namespace {
 
-class PictureFiles {
- public:
-  const QImage& Get(const QString& path) {
-    auto found = decoded_.find(path);
-    if (found == decoded_.end()) found = decoded_.insert(path, DecodeImageFile(path));
-    return *found;
-  }
+// Each picture layer's overlay turned and scaled as it will be drawn (null for texts and for
+// pictures that cannot be decoded), in layer order, the edited layer last; each file is decoded
+// once.
+QVector<QImage> PreparePictures(const PassInput& input) {
+  QHash<QString, QImage> decoded;
+  QVector<QImage> prepared;
+  const auto prepare = [&](const PassLayer& layer) {
+    if (layer.kind != PassLayer::Kind::kPicture) {
+      prepared.append(QImage());
+      return;
+    }
+    auto found = decoded.find(layer.picture_path);
+    if (found == decoded.end()) {
+      found = decoded.insert(layer.picture_path, DecodeImageFile(layer.picture_path));
+    }
+    prepared.append(PreparePicture(*found, layer.picture.zoom, layer.picture.rotate_flip));
+  };
+  prepared.reserve(input.layers.size() + 1);
+  for (const PassLayer& layer : input.layers) prepare(layer);
+  if (input.edited) prepare(*input.edited);
+  return prepared;
+}
 
- private:
-  QHash<QString, QImage> decoded_;
-};
-
-void DrawLayer(QImage& canvas, const PassLayer& layer, PictureFiles& pictures) {
+void DrawLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture) {
   if (layer.kind == PassLayer::Kind::kText) {
     StampText(canvas, layer.text);
   } else {
-    StampPicture(canvas, pictures.Get(layer.picture_path), layer.picture);
+    DrawPreparedPicture(canvas, prepared_picture, layer.picture, *QRandomGenerator::global());
   }
 }
 
@@ -35,16 +50,23 @@ QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
                           const std::atomic<bool>* stop) {
   const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   const int maximum = static_cast<int>(input.layers.size()) + 1;
-  QImage canvas = MakeCanvas(DecodeImageFile(input.main_image_path));
-  PictureFiles pictures;
+  // The main image decodes on a pool thread while this one decodes and scales the pictures,
+  // which on a photo of a few megapixels cost a tenth of the decode. A busy pool runs the decode
+  // here when the result is asked for.
+  QFuture<QImage> main_image = QtConcurrent::run(
+      QThreadPool::globalInstance(),
+      [path = input.main_image_path] { return MakeCanvas(DecodeImageFile(path)); });
+  const QVector<QImage> pictures = PreparePictures(input);
+  QImage canvas = main_image.takeResult();
   int position = 0;
   for (const PassLayer& layer : input.layers) {
     if (stopped()) return {};
-    DrawLayer(canvas, layer, pictures);
-    if (progress) progress(++position, maximum);
+    DrawLayer(canvas, layer, pictures.at(position));
+    ++position;
+    if (progress) progress(position, maximum);
   }
   if (stopped()) return {};
-  if (input.edited) DrawLayer(canvas, *input.edited, pictures);
-  if (progress) progress(++position, maximum);
+  if (input.edited) DrawLayer(canvas, *input.edited, pictures.at(position));
+  if (progress) progress(position + 1, maximum);
   return canvas;
 }
