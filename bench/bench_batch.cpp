@@ -47,7 +47,7 @@ const QString kPeakRss = QStringLiteral("--peak-rss");
 constexpr int kImages = 100;
 constexpr int kLargeImages = 12;
 constexpr int kQuality = 90;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr double kPeerTarget = 1.5;
 constexpr double kScalingTarget = 1.7;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
@@ -265,7 +265,12 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
   if (pillow_installed) {
     const QString spec = QDir(dir).filePath("pillow.json");
     WriteText(spec, PillowSpec(input, inputs, font_file, out));
-    pillow = MeasureBatch(kImages, out, [&] { return RunChild(kPython, {kPillowPeer, spec}); });
+    pillow = MeasureBatch(
+        kImages, out,
+        [&] {
+          return RunChild(kPython, {kPillowPeer, spec});
+        },
+        3);
   }
 
   const double floor_ms = FloorMs(inputs);
