@@ -50,14 +50,13 @@ QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
                           const std::atomic<bool>* stop) {
   const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   const int maximum = static_cast<int>(input.layers.size()) + 1;
-  // The main image decodes on a pool thread while this one decodes and scales the pictures,
-  // which on a photo of a few megapixels cost a tenth of the decode. A busy pool runs the decode
-  // here when the result is asked for.
-  QFuture<QImage> main_image = QtConcurrent::run(
-      QThreadPool::globalInstance(),
-      [path = input.main_image_path] { return MakeCanvas(DecodeImageFile(path)); });
-  const QVector<QImage> pictures = PreparePictures(input);
-  QImage canvas = main_image.takeResult();
+  // The pictures do not depend on the main image: they are decoded and scaled on a pool thread
+  // while this one decodes the main image (a busy pool runs them here when they are asked for).
+  // The canvas is allocated on this thread, where the caller keeps and frees it.
+  QFuture<QVector<QImage>> prepared =
+      QtConcurrent::run(QThreadPool::globalInstance(), [&input] { return PreparePictures(input); });
+  QImage canvas = MakeCanvas(DecodeImageFile(input.main_image_path));
+  const QVector<QImage> pictures = prepared.takeResult();
   int position = 0;
   for (const PassLayer& layer : input.layers) {
     if (stopped()) return {};
