@@ -19,7 +19,8 @@
 namespace {
 
 int UsageFailure(CommandStreams& streams, const QString& message, const QString& help) {
-  streams.err << message << "\n\n" << help;
+  streams.err << message << '\n';
+  if (!help.isEmpty()) streams.err << '\n' << help;
   return kExitUsage;
 }
 
