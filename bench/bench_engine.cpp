@@ -75,14 +75,19 @@ void BenchOperations(const QString& jpeg_path, const QString& logo_path, int run
   table.Print();
 }
 
-void BenchPngSettings(const QString& jpeg_path, const QList<int>& levels, int runs) {
+// Qt's default setting (what BitmapToPng used before) against zlib levels, with and without the
+// alpha channel; `rgb_default` adds Qt's default for RGB too. Large images run without a
+// warm-up: one encode takes seconds and warms nothing.
+void BenchPngSettings(const QString& jpeg_path, const QList<int>& levels, bool rgb_default,
+                      int runs, bool warm_up) {
   const QImage canvas = MakeCanvas(DecodeImageFile(jpeg_path));
   const QImage opaque = OpaqueView(canvas);
   BenchTable table(QStringLiteral("PNG encoder settings (QImageWriter), %1 opaque canvas")
                        .arg(SizeText(canvas.size())));
   const auto add_encoder = [&](const QString& label, const std::function<QByteArray()>& encode) {
     QByteArray png;
-    const BenchTiming timing = Measure(runs, [&] { png = encode(); });
+    const BenchTiming timing = Measure(
+        runs, [&] { png = encode(); }, warm_up);
     table.AddTime(label, timing, Megabytes(png.size()));
   };
   const auto add = [&](const QString& label, const QImage& image, int compression) {
@@ -92,7 +97,7 @@ void BenchPngSettings(const QString& jpeg_path, const QList<int>& levels, int ru
   for (const int level : levels) {
     add(QStringLiteral("RGBA, zlib %1").arg(level), canvas, WriterCompressionForLevel(level));
   }
-  add(QStringLiteral("RGB, Qt's default (zlib 6)"), opaque, -1);
+  if (rgb_default) add(QStringLiteral("RGB, Qt's default (zlib 6)"), opaque, -1);
   for (const int level : levels) {
     add(QStringLiteral("RGB, zlib %1").arg(level), opaque, WriterCompressionForLevel(level));
   }
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
   }
   BenchOperations(images->small_jpeg, images->logo_png, 9);
   BenchOperations(images->large_jpeg, images->logo_png, 3);
-  BenchPngSettings(images->small_jpeg, {0, 1, 2, 3, 9}, 3);
-  BenchPngSettings(images->large_jpeg, {1}, 1);
+  BenchPngSettings(images->small_jpeg, {0, 1, 2, 3, 9}, true, 3, true);
+  BenchPngSettings(images->large_jpeg, {}, false, 1, false);
   return 0;
 }

@@ -239,7 +239,8 @@ int main(int argc, char** argv) {
     QTextStream(stderr) << "bench_pass: cannot write the test images\n";
     return 1;
   }
-  bool met = BenchOneSize(images->small_jpeg, images->logo_png, {7, 3, true}, dir.path());
+  // The chain is warm from the measurements before it; on the large photo one run takes a minute.
+  bool met = BenchOneSize(images->small_jpeg, images->logo_png, {7, 3, false}, dir.path());
   met = BenchOneSize(images->large_jpeg, images->logo_png, {3, 1, false}, dir.path()) && met;
   met = BenchMemory(images->large_jpeg, images->logo_png) && met;
   QTextStream(stdout) << (met ? "\nbench_pass: every target met\n"
