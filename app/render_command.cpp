@@ -1,8 +1,12 @@
 #include "app/render_command.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QImage>
 #include <QThread>
+#include <QtConcurrent>
 #include <optional>
 
 #include "app/batch_renderer.h"
@@ -55,6 +59,16 @@ QStringList LayerProblems(const PreparedLayers& layers, const QVector<PassLayer>
   return problems;
 }
 
+// Qt finds and loads its image format plugins on first use; a JPEG written and read back loads
+// the one every photo needs.
+void LoadImagePlugins() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImage(1, 1, QImage::Format_RGB32).save(&buffer, "jpeg");
+  QImage::fromData(bytes);
+}
+
 }  // namespace
 
 int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
@@ -82,7 +96,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
   const QVector<PassLayer> as_written = input.layers;
   const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
   LocatePictures(input.layers, layer_folder);
+  // Image plugins load on a second core while fonts and pictures are prepared on this one.
+  QFuture<void> plugins_loaded = QtConcurrent::run(LoadImagePlugins);
   const PreparedLayers layers(input.layers);
+  plugins_loaded.waitForFinished();
   const QStringList problems = LayerProblems(layers, as_written, layer_folder);
   if (!problems.isEmpty()) {
     for (const QString& problem : problems) streams.err << problem << '\n';

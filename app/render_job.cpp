@@ -1,7 +1,7 @@
 #include "app/render_job.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <utility>
 
 #include "app/exif_copy.h"
@@ -12,8 +12,10 @@
 
 namespace {
 
+// By content, as the decoder tells formats apart: a JPEG starts with an SOI marker.
 bool IsJpegFile(const QString& path) {
-  return QImageReader::imageFormat(path) == QByteArrayLiteral("jpeg");
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
 }
 
 RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }

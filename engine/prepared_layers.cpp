@@ -14,21 +14,29 @@ namespace {
 
 constexpr int kRandomPlacement = 10;
 
-// The smallest rectangle that holds every pixel that is not fully clear; empty when none is.
-QRect DrawnArea(const QImage& image) {
-  int top = -1, bottom = -1, left = image.width(), right = -1;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-    const auto* end = line + image.width();
-    const auto* first = std::find_if(line, end, [](quint32 pixel) { return pixel != 0; });
-    if (first == end) continue;
-    const auto last =
-        std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first + 1),
-                     [](quint32 pixel) { return pixel != 0; });
+bool RowIsClear(const quint32* line, int width) {
+  quint32 any = 0;  // no early exit: the loop vectorises
+  for (int x = 0; x < width; ++x) any |= line[x];
+  return any == 0;
+}
+
+// The smallest rectangle within `within` that holds every pixel that is not fully clear; empty
+// when none is.
+QRect DrawnArea(const QImage& image, const QRect& within) {
+  const QRect area = within.intersected(image.rect());
+  int top = -1, bottom = -1, left = area.right() + 1, right = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
+    if (RowIsClear(line, area.width())) continue;
+    const auto* end = line + area.width();
+    const auto is_drawn = [](quint32 pixel) { return pixel != 0; };
+    const auto* first = std::find_if(line, end, is_drawn);
+    const auto last = std::find_if(std::make_reverse_iterator(end),
+                                   std::make_reverse_iterator(first + 1), is_drawn);
     if (top < 0) top = y;
     bottom = y;
-    left = std::min(left, static_cast<int>(first - line));
-    right = std::max(right, static_cast<int>(last.base() - line) - 1);
+    left = std::min(left, area.left() + static_cast<int>(first - line));
+    right = std::max(right, area.left() + static_cast<int>(last.base() - line) - 1);
   }
   if (top < 0) return {};
   return QRect(QPoint(left, top), QPoint(right, bottom));
@@ -97,26 +105,42 @@ void PreparedLayers::DrawLayer(QImage& canvas, const Layer& layer) const {
 
 std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(const QSize& size) const {
   if (!stackable_) return {};
-  QMutexLocker lock(&mutex_);
-  const auto found = stacks_.constFind(size);
-  if (found != stacks_.constEnd()) return *found;
-  // A size met once is drawn layer by layer: a folder of all different sizes never pays for a
-  // stack it uses only once.
-  if (++sightings_[size] < 2) return {};
-  // Drawing the stack needs a whole transparent canvas for a moment.
-  const qint64 canvas_bytes = qint64{size.width()} * size.height() * 4;
-  std::shared_ptr<const Stack> stack;
-  if (stack_bytes_ + canvas_bytes <= stack_budget_bytes_) {
-    Stack built = BuildStack(size);
-    qint64 bytes = 0;
-    for (const Patch& patch : built) bytes += patch.pixels.sizeInBytes();
-    if (stack_bytes_ + bytes <= stack_budget_bytes_) {
-      stack_bytes_ += bytes;
-      stack = std::make_shared<const Stack>(std::move(built));
+  {
+    QMutexLocker lock(&mutex_);
+    SizeEntry& entry = sizes_[size];
+    if (entry.decided) return entry.stack;
+    // A size met once is drawn layer by layer: a folder of all different sizes never pays for
+    // patches it uses only once. While another thread builds them, this one draws on.
+    if (entry.building || ++entry.sightings < 2) return {};
+    // Building needs a whole clear canvas for a moment.
+    const qint64 canvas_bytes = qint64{size.width()} * size.height() * 4;
+    if (stack_bytes_ + canvas_bytes > stack_budget_bytes_) {
+      entry.decided = true;
+      return {};
     }
+    entry.building = true;
   }
-  stacks_.insert(size, stack);
-  return stack;
+  Stack built = BuildStack(size);
+  qint64 bytes = 0;
+  for (const Patch& patch : built) bytes += patch.pixels.sizeInBytes();
+
+  QMutexLocker lock(&mutex_);
+  SizeEntry& entry = sizes_[size];
+  entry.building = false;
+  entry.decided = true;
+  if (stack_bytes_ + bytes <= stack_budget_bytes_) {
+    stack_bytes_ += bytes;
+    entry.stack = std::make_shared<const Stack>(std::move(built));
+  }
+  return entry.stack;
+}
+
+// Where a layer can draw: a picture its own rectangle, a text anywhere.
+QRect PreparedLayers::Reach(const Layer& layer, const QSize& size) {
+  if (layer.source.kind == PassLayer::Kind::kText) return QRect(QPoint(0, 0), size);
+  const PictureStamp& stamp = layer.source.picture;
+  return QRect(AnchorPosition(stamp.placement, size, layer.picture.size(), stamp.x, stamp.y),
+               layer.picture.size());
 }
 
 PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size) const {
@@ -128,7 +152,7 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size) const {
   for (const Layer& layer : layers_) {
     if (layer.state != LayerState::kReady) continue;
     DrawLayer(canvas, layer);
-    const QRect area = DrawnArea(canvas);
+    const QRect area = DrawnArea(canvas, Reach(layer, size));
     if (area.isEmpty()) continue;
     stack.append(Patch{area.topLeft(), canvas.copy(area)});
     for (int y = area.top(); y <= area.bottom(); ++y) {

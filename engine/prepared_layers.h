@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 #include <memory>
@@ -53,18 +54,24 @@ class PreparedLayers {
     QImage pixels;
   };
   using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
+  struct SizeEntry {
+    int sightings = 0;
+    bool building = false;
+    bool decided = false;
+    std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
+  };
 
   void DrawOneByOne(QImage& canvas) const;
   void DrawLayer(QImage& canvas, const Layer& layer) const;
   std::shared_ptr<const Stack> StackFor(const QSize& size) const;
   Stack BuildStack(const QSize& size) const;
+  static QRect Reach(const Layer& layer, const QSize& size);
 
   QVector<Layer> layers_;
   bool stackable_ = true;
   qint64 stack_budget_bytes_;
 
   mutable QMutex mutex_;
-  mutable QHash<QSize, int> sightings_;
-  mutable QHash<QSize, std::shared_ptr<const Stack>> stacks_;  ///< null: over budget, draw each
+  mutable QHash<QSize, SizeEntry> sizes_;
   mutable qint64 stack_bytes_ = 0;
 };
