@@ -58,6 +58,19 @@ struct Throughput {
   double PerSecond() const { return timing.failed ? 0 : images * 1000.0 / timing.wall_ms; }
 };
 
+// The run of median wall time (any failed run fails the whole).
+Throughput Median(QVector<Throughput> runs) {
+  const bool failed = std::any_of(runs.begin(), runs.end(),
+                                  [](const Throughput& run) { return run.timing.failed; });
+  std::sort(runs.begin(), runs.end(), [](const Throughput& a, const Throughput& b) {
+    return a.timing.wall_ms < b.timing.wall_ms;
+  });
+  Throughput median = runs[runs.size() / 2];
+  median.timing.runs = static_cast<int>(runs.size());
+  median.timing.failed = failed;
+  return median;
+}
+
 QString Rate(const Throughput& run) {
   if (run.timing.failed) return QStringLiteral("failed");
   return QStringLiteral("%1 images/s").arg(run.PerSecond(), 0, 'f', 1);
@@ -240,10 +253,18 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
 
   // The first run reads the inputs into the page cache for everybody.
   RunChild(kImarok, RenderArguments(layers, in, out, 2));
-  const Throughput one = MeasureBatch(
-      kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 1)); });
-  const Throughput two = MeasureBatch(
-      kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2)); });
+  // -j 1 and -j 2 take turns, so that a change of load on the machine meets both alike.
+  QVector<Throughput> ones, twos;
+  for (int run = 0; run < kRuns; ++run) {
+    for (int jobs : {1, 2}) {
+      (jobs == 1 ? ones : twos)
+          .append(MeasureBatch(
+              kImages, out,
+              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, jobs)); }, 1));
+    }
+  }
+  const Throughput one = Median(ones);
+  const Throughput two = Median(twos);
 
   Throughput magick;
   const bool magick_installed = QFileInfo(kImageMagick).isExecutable();
