@@ -3,7 +3,7 @@
 each image. Each worker loads its fonts and scales the logo once, then decodes, draws and
 encodes every image it is given.
 
-Usage: pillow_peer.py SPEC.json, where the spec names the inputs, the output folder, the JPEG
+Usage: pillow_peer.py JOB.json, where the job file names the inputs, the output folder, the JPEG
 quality, the number of workers and the layers in drawing order."""
 import json
 import os
@@ -12,15 +12,15 @@ from multiprocessing import Pool
 
 from PIL import Image, ImageDraw, ImageFont
 
-_spec = None
+_job = None
 _layers = []
 
 
-def _prepare(spec):
-    global _spec, _layers
-    _spec = spec
+def _prepare(job):
+    global _job, _layers
+    _job = job
     _layers = []
-    for layer in spec["layers"]:
+    for layer in job["layers"]:
         if layer["kind"] == "text":
             font = ImageFont.truetype(layer["font"], layer["size"])
             _layers.append(("text", font, tuple(layer["rgba"]), (layer["x"], layer["y"]),
@@ -44,15 +44,15 @@ def _stamp(path):
         else:
             _, logo, xy = layer
             image.paste(logo, xy, logo)
-    image.save(os.path.join(_spec["out_dir"], os.path.basename(path)), "JPEG",
-               quality=_spec["quality"])
+    image.save(os.path.join(_job["out_dir"], os.path.basename(path)), "JPEG",
+               quality=_job["quality"])
 
 
 def main():
     with open(sys.argv[1], encoding="utf-8") as file:
-        spec = json.load(file)
-    with Pool(spec["workers"], initializer=_prepare, initargs=(spec,)) as pool:
-        for _ in pool.imap_unordered(_stamp, spec["inputs"], chunksize=1):
+        job = json.load(file)
+    with Pool(job["workers"], initializer=_prepare, initargs=(job,)) as pool:
+        for _ in pool.imap_unordered(_stamp, job["inputs"], chunksize=1):
             pass
 
 
