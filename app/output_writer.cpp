@@ -2,32 +2,21 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
 #include <QSaveFile>
 
-namespace {
-
-QImage OnWhite(const QImage& canvas) {
-  QImage flat(canvas.size(), QImage::Format_RGB32);
-  flat.fill(Qt::white);
-  QPainter painter(&flat);
-  painter.drawImage(0, 0, canvas);
-  return flat;
-}
-
-}  // namespace
+#include "engine/image_codec.h"
 
 QByteArray EncodeImage(const QImage& canvas, OutputFormat format, int quality,
                        bool may_be_transparent) {
   if (canvas.isNull()) return {};
-  const bool jpeg = format == OutputFormat::kJpeg;
+  // PNG through the engine's encoder, tuned for speed and lossless.
+  if (format != OutputFormat::kJpeg) return BitmapToPng(canvas);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
-  if (jpeg) writer.setQuality(quality);
-  const bool written =
-      jpeg && may_be_transparent ? writer.write(OnWhite(canvas)) : writer.write(canvas);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  const bool written = writer.write(may_be_transparent ? FlattenOnWhite(canvas) : canvas);
   return written ? bytes : QByteArray();
 }
 

@@ -2,8 +2,9 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPainter>
 #include <QSaveFile>
+
+#include "engine/image_codec.h"
 
 namespace {
 
@@ -24,27 +25,25 @@ Format FormatForPath(const QString& path) {
 QString SavePicture(const QImage& picture, const QString& path) {
   if (picture.isNull()) return QStringLiteral("没有可保存的图片。");
   const Format format = FormatForPath(path);
-  // JPEG and BMP hold no alpha: flatten onto white so transparent parts do not turn black.
-  QImage image = picture;
-  if (format.name != "png" && image.hasAlphaChannel()) {
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    flat.setDevicePixelRatio(image.devicePixelRatio());
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    image = flat;
-  }
 
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     return QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString());
   }
-  QImageWriter writer(&file, format.name);
-  if (format.quality >= 0) writer.setQuality(format.quality);
-  if (!writer.write(image)) {
+  bool written = false;
+  if (format.name == "png") {
+    // The engine's encoder: lossless and several times faster than Qt's default setting.
+    const QByteArray png = BitmapToPng(picture);
+    written = !png.isEmpty() && file.write(png) == png.size();
+  } else {
+    // JPEG and BMP hold no alpha: flatten onto white so transparent parts do not turn black.
+    QImageWriter writer(&file, format.name);
+    if (format.quality >= 0) writer.setQuality(format.quality);
+    written = writer.write(FlattenOnWhite(picture));
+  }
+  if (!written) {
     file.cancelWriting();
-    return QStringLiteral("无法保存图片 %1：%2").arg(path, writer.errorString());
+    return QStringLiteral("无法保存图片 %1：%2").arg(path, file.errorString());
   }
   if (!file.commit()) {
     return QStringLiteral("无法保存图片 %1：%2").arg(path, file.errorString());

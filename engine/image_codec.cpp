@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <mutex>
 
 namespace {
@@ -120,6 +121,16 @@ QByteArray BitmapToPng(const QImage& image) {
   // The view of PngSource reads the image's pixels, which outlive the write.
   if (!writer.write(PngSource(image))) return {};
   return bytes;
+}
+
+QImage FlattenOnWhite(const QImage& image) {
+  if (!image.hasAlphaChannel()) return image;
+  QImage flat(image.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  return flat;
 }
 
 int ImageWidth(const QImage& image) { return image.isNull() ? 0 : image.width(); }

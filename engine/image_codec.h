@@ -19,6 +19,10 @@ QImage DecodeImageFile(const QString& path);
 /// Encodes as PNG; empty bytes for a null image or a failed write.
 QByteArray BitmapToPng(const QImage& image);
 
+/// The image laid on white as opaque 32-bit RGB, for formats without alpha (JPEG, BMP), so that
+/// transparent parts do not turn black; an image without an alpha channel comes back as it is.
+QImage FlattenOnWhite(const QImage& image);
+
 /// Width and height of a decoded image; 0 for a null image.
 int ImageWidth(const QImage& image);
 int ImageHeight(const QImage& image);
