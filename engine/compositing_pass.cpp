@@ -36,15 +36,15 @@ QVector<QImage> PreparePictures(const PassInput& input) {
   return prepared;
 }
 
-void DrawLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture) {
+}  // namespace
+
+void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture) {
   if (layer.kind == PassLayer::Kind::kText) {
     StampText(canvas, layer.text);
   } else {
     DrawPreparedPicture(canvas, prepared_picture, layer.picture, *QRandomGenerator::global());
   }
 }
-
-}  // namespace
 
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
                           const std::atomic<bool>* stop) {
@@ -60,12 +60,12 @@ QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
   int position = 0;
   for (const PassLayer& layer : input.layers) {
     if (stopped()) return {};
-    DrawLayer(canvas, layer, pictures.at(position));
+    DrawPassLayer(canvas, layer, pictures.at(position));
     ++position;
     if (progress) progress(position, maximum);
   }
   if (stopped()) return {};
-  if (input.edited) DrawLayer(canvas, *input.edited, pictures.at(position));
+  if (input.edited) DrawPassLayer(canvas, *input.edited, pictures.at(position));
   if (progress) progress(position + 1, maximum);
   return canvas;
 }

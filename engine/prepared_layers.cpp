@@ -2,13 +2,12 @@
 
 #include <QMutexLocker>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <algorithm>
 
+#include "engine/compositing_pass.h"
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
 #include "engine/picture_stamp.h"
-#include "engine/text_stamp.h"
 
 namespace {
 
@@ -96,11 +95,7 @@ void PreparedLayers::DrawOneByOne(QImage& canvas) const {
 }
 
 void PreparedLayers::DrawLayer(QImage& canvas, const Layer& layer) const {
-  if (layer.source.kind == PassLayer::Kind::kText) {
-    StampText(canvas, layer.source.text);
-  } else {
-    DrawPreparedPicture(canvas, layer.picture, layer.source.picture, *QRandomGenerator::global());
-  }
+  DrawPassLayer(canvas, layer.source, layer.picture);
 }
 
 std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(const QSize& size) const {
