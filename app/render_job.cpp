@@ -23,15 +23,24 @@ RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
 }  // namespace
 
 RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers, int quality) {
-  QImage decoded = DecodeImageFile(job.input);
-  if (decoded.isNull()) {
-    const QFileInfo info(job.input);
-    if (!info.exists()) return Failed(QStringLiteral("no such file"));
-    if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
-    return Failed(QStringLiteral("cannot be read as an image"));
+  DecodedImage decoded = DecodeImageFileWithReason(job.input);
+  switch (decoded.failure) {
+    case DecodeFailure::kNone:
+      break;
+    case DecodeFailure::kTruncated:
+      return Failed(QStringLiteral("truncated: the file ends before its image data does"));
+    case DecodeFailure::kTooLarge:
+      return Failed(QStringLiteral("too large to decode"));
+    case DecodeFailure::kUnreadable:
+    case DecodeFailure::kNotAnImage: {
+      const QFileInfo info(job.input);
+      if (!info.exists()) return Failed(QStringLiteral("no such file"));
+      if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
+      return Failed(QStringLiteral("cannot be read as an image"));
+    }
   }
-  const bool may_be_transparent = decoded.hasAlphaChannel();
-  QImage canvas = MakeCanvas(std::move(decoded));  // converted in place, not copied
+  const bool may_be_transparent = decoded.image.hasAlphaChannel();
+  QImage canvas = MakeCanvas(std::move(decoded.image));  // converted in place, not copied
   layers.Draw(canvas);
 
   RenderedImage rendered{true, EncodeImage(canvas, job.format, quality, may_be_transparent), {}};

@@ -1,6 +1,7 @@
 #include "editor/loaded_image.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "engine/image_codec.h"
 
@@ -22,9 +23,22 @@ LoadedImage LoadImageFile(const QString& path) {
     }
     return loaded;
   }
-  loaded.image = BytesToBitmap(loaded.bytes);
-  if (loaded.image.isNull()) {
-    loaded.problem = QStringLiteral("无法解码图片（不是PNG/JPG图片，或图片过大）：%1").arg(path);
+  DecodedImage decoded = DecodeImageBytesWithReason(loaded.bytes);
+  loaded.image = std::move(decoded.image);
+  switch (decoded.failure) {
+    case DecodeFailure::kNone:
+      break;
+    case DecodeFailure::kTruncated:
+      loaded.problem =
+          QStringLiteral("图片文件不完整（truncated），图像数据在结尾之前中断：%1").arg(path);
+      break;
+    case DecodeFailure::kTooLarge:
+      loaded.problem = QStringLiteral("图片过大，无法解码：%1").arg(path);
+      break;
+    case DecodeFailure::kUnreadable:
+    case DecodeFailure::kNotAnImage:
+      loaded.problem = QStringLiteral("无法解码图片（不是PNG/JPG图片，或图片过大）：%1").arg(path);
+      break;
   }
   return loaded;
 }

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <mutex>
 
+#include "engine/image_data_check.h"
+
 namespace {
 
 // Qt refuses images above 256 MB by default; our own pixel limit is the real guard, so the
@@ -31,15 +33,43 @@ QSize UprightSize(QImageReader& reader) {
   return size;
 }
 
-QImage Decode(QImageReader& reader) {
+DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
+
+DecodedImage DecodeData(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return Failed(DecodeFailure::kNotAnImage);
+  switch (CheckImageData(bytes)) {
+    case ImageDataVerdict::kTruncated:
+      return Failed(DecodeFailure::kTruncated);
+    case ImageDataVerdict::kOversizedChunk:
+      return Failed(DecodeFailure::kTooLarge);
+    case ImageDataVerdict::kPlausible:
+      break;
+  }
   RaiseAllocationLimitOnce();
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
-  if (size.isValid() && !SizeAcceptable(size)) return {};
+  if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
   QImage image = reader.read();
-  if (image.isNull() || !SizeAcceptable(image.size())) return {};
-  return image;
+  if (image.isNull()) return Failed(DecodeFailure::kNotAnImage);
+  if (!SizeAcceptable(image.size())) return Failed(DecodeFailure::kTooLarge);
+  return {std::move(image), DecodeFailure::kNone};
+}
+
+// The content of an open file: its pages mapped where the file allows it (valid while the file
+// stays open), else read.
+QByteArray FileContent(QFile& file) {
+  const qint64 size = file.size();
+  if (size > 0) {
+    if (const uchar* mapped = file.map(0, size)) {
+      return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+    }
+  }
+  return file.readAll();
 }
 
 // zlib level 1. QImageWriter takes PNG compression as 0..100 and gives zlib value × 9 / 91.
@@ -76,6 +106,16 @@ QImage PngSource(const QImage& image) {
   return opaque;
 }
 
+QSize ProbeData(const QByteArray& bytes) {
+  if (bytes.isEmpty() || CheckImageData(bytes) != ImageDataVerdict::kPlausible) return {};
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = UprightSize(reader);
+  return SizeAcceptable(size) ? size : QSize();
+}
+
 QSize ProbeSize(const QByteArray& source) {
   if (source.isEmpty()) return {};
   const qsizetype zero = source.indexOf('\0');
@@ -83,32 +123,26 @@ QSize ProbeSize(const QByteArray& source) {
   if (head.size() < 4096) {
     const QString path = QString::fromUtf8(head);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-      QImageReader reader(path);
-      return UprightSize(reader);
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? ProbeData(FileContent(file)) : QSize();
     }
   }
-  QBuffer buffer;
-  buffer.setData(source);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  return UprightSize(reader);
+  return ProbeData(source);
 }
 
 }  // namespace
 
-QImage BytesToBitmap(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return {};
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  return Decode(reader);
-}
+QImage BytesToBitmap(const QByteArray& bytes) { return DecodeData(bytes).image; }
 
-QImage DecodeImageFile(const QString& path) {
-  if (path.isEmpty()) return {};
-  QImageReader reader(path);
-  return Decode(reader);
+QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(path).image; }
+
+DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes) { return DecodeData(bytes); }
+
+DecodedImage DecodeImageFileWithReason(const QString& path) {
+  if (path.isEmpty()) return Failed(DecodeFailure::kUnreadable);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Failed(DecodeFailure::kUnreadable);
+  return DecodeData(FileContent(file));
 }
 
 QByteArray BitmapToPng(const QImage& image) {

@@ -9,12 +9,32 @@
 /// Largest image that decodes, in pixels; larger ones fail as undecodable images do.
 inline constexpr qint64 kMaxDecodePixels = qint64{1} << 27;
 
+/// Why an image did not decode.
+enum class DecodeFailure {
+  kNone,
+  kUnreadable,  ///< the file cannot be opened
+  kNotAnImage,  ///< empty, or no image any decoder reads
+  kTooLarge,    ///< more than kMaxDecodePixels, or metadata far beyond what its pixels need
+  kTruncated,   ///< the data ends before the image does, or is far too small for its size
+};
+
+/// A decoded image, or a null image and why.
+struct DecodedImage {
+  QImage image;
+  DecodeFailure failure = DecodeFailure::kNone;
+};
+
 /// Decodes PNG, JPEG or any format Qt reads, with the EXIF orientation applied (upright).
-/// Returns a null image for empty, undecodable or oversized input.
+/// Damaged PNG, JPEG and GIF data is refused before any pixel is allocated (see
+/// CheckImageData). Returns a null image for empty, undecodable, truncated or oversized input.
 QImage BytesToBitmap(const QByteArray& bytes);
 
 /// Decodes the file at path as BytesToBitmap does; a null image when it cannot be read.
 QImage DecodeImageFile(const QString& path);
+
+/// BytesToBitmap and DecodeImageFile with the reason of a failure.
+DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes);
+DecodedImage DecodeImageFileWithReason(const QString& path);
 
 /// Encodes as PNG; empty bytes for a null image or a failed write.
 QByteArray BitmapToPng(const QImage& image);
@@ -28,7 +48,8 @@ int ImageWidth(const QImage& image);
 int ImageHeight(const QImage& image);
 
 /// Size of the image the source holds, or names when its text (up to the first zero byte) is
-/// the path of an existing file. Reads the header only; 0 on any failure.
+/// the path of an existing file. Reads the header and the structure, not the pixels; 0 on any
+/// failure and wherever decoding refuses the image before its pixels (too large, truncated).
 int ProbeImageWidth(const QByteArray& source);
 int ProbeImageHeight(const QByteArray& source);
 

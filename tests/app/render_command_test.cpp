@@ -96,6 +96,8 @@ class RenderCommandTest : public QObject {
     QVERIFY(Photo(50, 40, 0).save(Path("in/a.jpg")));
     QVERIFY(WriteFile(Path("in/broken.jpg"), "not a picture"));
     QVERIFY(Photo(50, 40, 1).save(Path("in/c.jpg")));
+    QVERIFY(Photo(50, 40, 2).save(Path("in/cut.jpg")));
+    QVERIFY(QFile::resize(Path("in/cut.jpg"), QFileInfo(Path("in/cut.jpg")).size() / 2));
     const CommandRun run = Run({"render", "--layers", Path("layers/layers.json"), Path("in"),
                                 Path("in/missing.png"), "--out", Path("out")});
     QCOMPARE(run.status, 1);
@@ -103,6 +105,7 @@ class RenderCommandTest : public QObject {
              qPrintable(run.err));
     QVERIFY2(run.err.contains(Path("in/missing.png") + ": no such file or folder"),
              qPrintable(run.err));
+    QVERIFY2(run.err.contains(Path("in/cut.jpg") + ": truncated"), qPrintable(run.err));
     // No output, not even a temporary file, for the broken input.
     QCOMPARE(FilesIn(Path("out")), QStringList({"a.jpg", "c.jpg"}));
     QCOMPARE(QImage(Path("out/c.jpg")).size(), QSize(50, 40));

@@ -290,6 +290,18 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // A photo cut short is not shown as if whole: the canvas stays empty and says so.
+  void TruncatedMainImageSaysSo() {
+    Harness h;
+    const QString path = WriteImage(h.Path(QStringLiteral("cut.jpg")), QSize(300, 200));
+    QVERIFY(QFile::resize(path, QFileInfo(path).size() - 10));
+    h.Edit(QStringLiteral("导入主路径"))->setText(path);
+    QVERIFY(h.Canvas()->Picture().isNull());
+    QCOMPARE(h.Canvas()->size(), QSize(0, 0));
+    QVERIFY(h.Canvas()->Problem().contains(QStringLiteral("truncated")));
+    QVERIFY(h.Canvas()->Problem().contains(path));
+  }
+
   void SizeModeTakesEffectOnTheNextLoad() {
     Harness h;
     const QString path = WriteImage(h.Path(QStringLiteral("a.png")), QSize(800, 600));

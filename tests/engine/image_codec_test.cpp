@@ -1,5 +1,7 @@
 #include "engine/image_codec.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -30,6 +32,68 @@ QByteArray PngHeaderClaiming(quint32 width, quint32 height) {
   const QByteArray iend = "IEND";
   return QByteArray::fromHex("89504e470d0a1a0a") + BigEndian(13) + ihdr + BigEndian(Crc32(ihdr)) +
          BigEndian(0) + iend + BigEndian(Crc32(iend));
+}
+
+// A PNG chunk: length, type, data and CRC; `declared` stands for the length when not negative.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data, qint64 declared = -1) {
+  const quint32 length = declared < 0 ? quint32(data.size()) : quint32(declared);
+  return BigEndian(length) + type + data + BigEndian(Crc32(type + data));
+}
+
+// A whole 8 x 8 PNG with one more chunk before its pixel data.
+QByteArray PngWithChunk(const QByteArray& type, const QByteArray& data, qint64 declared = -1) {
+  const QByteArray png = Encode(SolidImage(8, 8, Qt::red));
+  const qsizetype idat = png.indexOf("IDAT") - 4;
+  return png.left(idat) + PngChunk(type, data, declared) + png.mid(idat);
+}
+
+// A picture that no coder can squeeze much: every pixel its own colour.
+QImage NoisyImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      image.setPixel(x, y, 0xFF000000u | (state >> 8));
+    }
+  }
+  return image;
+}
+
+QByteArray EncodeJpeg(const QImage& image, bool progressive = false, bool optimized = false) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(progressive);
+  writer.setOptimizedWrite(optimized);
+  writer.write(image);
+  return bytes;
+}
+
+// The JPEG with the size in its frame header replaced: the data stays that of the real image.
+QByteArray JpegClaiming(const QByteArray& jpeg, quint16 width, quint16 height) {
+  QByteArray bytes = jpeg;
+  const qsizetype sof = bytes.indexOf(QByteArray::fromHex("ffc0"));
+  qToBigEndian(height, bytes.data() + sof + 5);
+  qToBigEndian(width, bytes.data() + sof + 7);
+  return bytes;
+}
+
+// A GIF of one colour: screen and image of the given size, two colours, and LZW data that codes
+// one pixel (clear, 1, end); cut before the data's terminator when `whole` is false.
+QByteArray Gif(quint16 width, quint16 height, bool whole = true) {
+  QByteArray size(4, '\0');
+  qToLittleEndian(width, size.data());
+  qToLittleEndian(height, size.data() + 2);
+  QByteArray gif = "GIF89a" + size + QByteArray::fromHex("800000") +  // 2-colour table follows
+                   QByteArray::fromHex("ff0000000000") + "," + QByteArray(4, '\0') + size +
+                   QByteArray::fromHex(
+                       "00"
+                       "02"
+                       "024401");  // no local table, code size 2
+  if (whole) gif += QByteArray::fromHex("00") + ";";
+  return gif;
 }
 
 // Stored 24 x 12 with a red 8 x 6 block at the stored top-left, blue elsewhere, and EXIF
@@ -135,6 +199,9 @@ class ImageCodecTest : public QObject {
         << tmp_.filePath(QStringLiteral("missing.png")).toUtf8() << 0 << 0;
     QTest::newRow("empty") << QByteArray() << 0 << 0;
     QTest::newRow("text") << QByteArray("not an image") << 0 << 0;
+    // What decoding refuses before its pixels, the probes refuse as well.
+    QTest::newRow("over the pixel limit") << PngHeaderClaiming(1000, 200000) << 0 << 0;
+    QTest::newRow("truncated jpg") << EncodeJpeg(NoisyImage(40, 30)).chopped(200) << 0 << 0;
   }
   void ProbesReadSize() {
     QFETCH(QByteArray, source);
@@ -168,9 +235,84 @@ class ImageCodecTest : public QObject {
   void OversizedImagesFailWithoutAllocating() {
     QFETCH(QByteArray, bytes);
     QVERIFY(BytesToBitmap(bytes).isNull());
+    QCOMPARE(ProbeImageWidth(bytes), 0);
     const QString path = WriteFile(tmp_.filePath(QStringLiteral("huge.png")), bytes);
     QVERIFY(!path.isEmpty());
     QVERIFY(DecodeImageFile(path).isNull());
+  }
+
+  // Data that ends before its image does, or far too little for the size it declares, is
+  // refused before its pixels are allocated, from bytes and from a file, and the probes say 0.
+  void DamagedImagesAreTruncated_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray jpeg = EncodeJpeg(NoisyImage(64, 48));
+    const QByteArray png = Encode(NoisyImage(64, 48));
+    QTest::newRow("jpg cut in its scan") << jpeg.left(jpeg.size() * 2 / 3);
+    QTest::newRow("jpg without its EOI marker") << jpeg.chopped(2);
+    QTest::newRow("progressive jpg cut between scans")
+        << EncodeJpeg(NoisyImage(64, 48), true).left(jpeg.size() / 2);
+    QTest::newRow("jpg header claiming 11585 x 11585")
+        << JpegClaiming(EncodeJpeg(SolidImage(16, 16, Qt::gray)), 11585, 11585);
+    QTest::newRow("png cut in its pixel data") << png.left(png.size() * 2 / 3);
+    QTest::newRow("png without IEND") << png.chopped(12);
+    QTest::newRow("png claiming 11585 x 11585 without pixel data")
+        << PngHeaderClaiming(11585, 11585);
+    QTest::newRow("png whose text chunk declares 1.7 GB")
+        << PngWithChunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(500, 'x'), 1718550565);
+    QTest::newRow("gif cut in its image") << Gif(1, 1, false);
+    QTest::newRow("gif claiming 2049 x 65050 with one pixel's data") << Gif(2049, 65050);
+  }
+  void DamagedImagesAreTruncated() {
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DecodeImageBytesWithReason(bytes).failure, DecodeFailure::kTruncated);
+    QVERIFY(BytesToBitmap(bytes).isNull());
+    const QString path = WriteFile(tmp_.filePath(QStringLiteral("damaged")), bytes);
+    QVERIFY(!path.isEmpty());
+    const DecodedImage from_file = DecodeImageFileWithReason(path);
+    QCOMPARE(from_file.failure, DecodeFailure::kTruncated);
+    QVERIFY(from_file.image.isNull());
+    QCOMPARE(ProbeImageWidth(bytes), 0);
+    QCOMPARE(ProbeImageHeight(path.toUtf8()), 0);
+  }
+
+  // Whole images that come close to the limits of the structure checks still decode.
+  void WholeImagesDecode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    const QByteArray jpeg = EncodeJpeg(NoisyImage(64, 48));
+    QTest::newRow("progressive jpg") << EncodeJpeg(NoisyImage(64, 48), true) << QSize(64, 48);
+    QTest::newRow("flat jpg, optimised Huffman tables")
+        << EncodeJpeg(SolidImage(2000, 2000, Qt::white), false, true) << QSize(2000, 2000);
+    QTest::newRow("jpg with bytes after EOI") << jpeg + QByteArray(300, '\xff') << QSize(64, 48);
+    QTest::newRow("jpg with EXIF") << ReadFileBytes(kExifFixture) << QSize(12, 24);
+    QImage flat = SolidImage(2000, 2000, Qt::white);
+    QByteArray best;
+    QBuffer buffer(&best);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(100);
+    writer.write(flat);
+    QTest::newRow("flat png, best compression") << best << QSize(2000, 2000);
+    QTest::newRow("png with a text chunk")
+        << PngWithChunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(5000, 'x'))
+        << QSize(8, 8);
+    QTest::newRow("1 x 1 gif") << Gif(1, 1) << QSize(1, 1);
+  }
+  void WholeImagesDecode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    const DecodedImage decoded = DecodeImageBytesWithReason(bytes);
+    QCOMPARE(decoded.failure, DecodeFailure::kNone);
+    QCOMPARE(decoded.image.size(), size);
+    QCOMPARE(ProbeImageWidth(bytes), size.width());
+  }
+
+  // Metadata that a small image cannot need is refused before it is read into memory.
+  void PngMetadataBeyondItsPixelsIsTooLarge() {
+    const QByteArray bytes =
+        PngWithChunk("zTXt", "Comment" + QByteArray(2, '\0') + QByteArray(17 << 20, 'x'));
+    QCOMPARE(DecodeImageBytesWithReason(bytes).failure, DecodeFailure::kTooLarge);
+    QCOMPARE(ProbeImageWidth(bytes), 0);
   }
 
   // A file is decoded by its content, whatever its name says.

@@ -1,0 +1,12 @@
+#include "engine/image_data_check.h"
+
+#include "engine/gif_data_check.h"
+#include "engine/jpeg_data_check.h"
+#include "engine/png_data_check.h"
+
+ImageDataVerdict CheckImageData(QByteArrayView data) {
+  if (data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8))) return CheckPngData(data);
+  if (data.startsWith(QByteArrayView("\xFF\xD8\xFF", 3))) return CheckJpegData(data);
+  if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) return CheckGifData(data);
+  return ImageDataVerdict::kPlausible;
+}
