@@ -3,32 +3,37 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "engine/font_lookup.h"
 
 namespace {
 
-void ApplyHint(int hint, QFont& font, QPainter& painter) {
+// The hint's part in the font: antialiasing strategy and hinting, which change the glyphs'
+// advances as well as their looks.
+void ApplyHint(int hint, QFont& font) {
   switch (hint) {
     case 1:
     case 2:
       font.setStyleStrategy(QFont::NoAntialias);
-      painter.setRenderHint(QPainter::TextAntialiasing, false);
       font.setHintingPreference(hint == 1 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
       break;
     case 3:
     case 4:
       font.setStyleStrategy(QFont::PreferAntialias);
-      painter.setRenderHint(QPainter::TextAntialiasing, true);
       font.setHintingPreference(hint == 3 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
       break;
     case 5:
       font.setStyleStrategy(QFont::PreferAntialias);
-      painter.setRenderHint(QPainter::TextAntialiasing, true);
       break;
     default:
       break;
   }
+}
+
+// The hint's part in the painter; other hints leave the painter's default.
+void ApplyHint(int hint, QPainter& painter) {
+  if (hint >= 1 && hint <= 5) painter.setRenderHint(QPainter::TextAntialiasing, hint >= 3);
 }
 
 // Windows texts break lines with CR LF; Qt starts a new line at LF only.
@@ -40,20 +45,22 @@ QString NormaliseLineBreaks(QString text) {
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs;
 
-void DrawTextAt(QPainter& painter, QFont font, int hint, QRgb argb, const QString& text,
+void DrawTextAt(QPainter& painter, const QFont& font, int hint, QRgb argb, const QString& text,
                 const QPointF& top_left) {
-  ApplyHint(hint, font, painter);
+  ApplyHint(hint, painter);
   painter.setFont(font);
   painter.setPen(QColor::fromRgba(argb));
   painter.drawText(QRectF(top_left, QSizeF(0, 0)), kTextFlags, text);
 }
 
-// Where the text's glyphs can fall: its layout box widened by one em on every side for
-// overhangs (italics, accents, underline). In floating point: positions read from cells reach
-// the ends of the 32-bit range.
-QRectF TextReach(const QFont& font, const QString& text, int x, int y) {
-  const QRectF box = QFontMetricsF(font).boundingRect(QRectF(x, y, 0, 0), kTextFlags, text);
-  const qreal margin = font.pixelSize() + 2;
+// Where the text's glyphs can fall on the canvas: its layout box, measured with the font as it
+// draws there (hinting rounds every advance), widened by one em on every side for overhangs
+// (italics, accents, underline). In floating point: positions read from cells reach the ends
+// of the 32-bit range.
+QRectF TextReach(const QImage& canvas, const QFont& font, const QString& text, int x, int y) {
+  const QRectF box =
+      QFontMetricsF(font, &canvas).boundingRect(QRectF(x, y, 0, 0), kTextFlags, text);
+  const qreal margin = static_cast<qreal>(font.pixelSize()) + 2;
   return box.adjusted(-margin, -margin, margin, margin);
 }
 
@@ -71,11 +78,12 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
   if (family.isEmpty()) return;
 
   QFont font(family);
-  font.setPixelSize(stamp.size);
+  font.setPixelSize(std::min(stamp.size, kMaxTextPixelSize));
   font.setBold(stamp.style & 1);
   font.setItalic(stamp.style & 2);
   font.setUnderline(stamp.style & 4);
   font.setStrikeOut(stamp.style & 8);
+  ApplyHint(stamp.hint, font);
 
   const QRgb argb = TextArgb(stamp.colour, stamp.opacity);
   const int alpha = qAlpha(argb);
@@ -89,8 +97,9 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
   // Qt writes non-antialiased glyphs with a translucent pen instead of blending them, which
   // punches see-through holes into the image. Draw the text opaque on a layer of its own, scale
   // the layer by the text's alpha and blend it.
-  const QRect area =
-      TextReach(font, text, stamp.x, stamp.y).intersected(QRectF(canvas.rect())).toAlignedRect();
+  const QRect area = TextReach(canvas, font, text, stamp.x, stamp.y)
+                         .intersected(QRectF(canvas.rect()))
+                         .toAlignedRect();
   if (area.isEmpty()) return;
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);

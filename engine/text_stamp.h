@@ -6,11 +6,16 @@
 
 #include "engine/stamp_values.h"
 
+/// Larger font sizes draw at this size: a glyph of it already covers the largest image that
+/// decodes, and font engines keep sizes in 16-bit or 26.6 fixed-point fields.
+inline constexpr int kMaxTextPixelSize = 16384;
+
 /// The ARGB brush colour built from a 0x00BBGGRR colour and an opacity.
 QRgb TextArgb(int colour, int opacity);
 
 /// Draws the text onto the canvas in place, unclipped and unwrapped from (x, y); the canvas keeps
-/// its size. Draws nothing for an unknown family, a size of 0 or less, or an empty text.
+/// its size. Draws nothing for an unknown family, a size of 0 or less, or an empty text; sizes
+/// above kMaxTextPixelSize draw at that size.
 /// Hints: 1 no antialiasing, full hinting; 2 no antialiasing, no hinting; 3 antialiasing, full
 /// hinting; 4 antialiasing, no hinting; 5 antialiasing; anything else leaves Qt's defaults.
 void StampText(QImage& canvas, const TextStamp& stamp);

@@ -123,6 +123,55 @@ class TextStampTest : public QObject {
     QCOMPARE(CountPixels(out, out.rect(), [](QRgb p) { return qAlpha(p) < 255; }), 0);
   }
 
+  // A translucent line ends where the opaque one does, whatever the hint does to the advances.
+  void LongTranslucentLineKeepsItsEnd_data() {
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    const QString sentence = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog while the photographer takes one more photo");
+    const QString ems = QString(80, QLatin1Char('m'));
+    for (const int hint : {-1, 0, 1, 2, 3, 4, 5}) {
+      QTest::addRow("hint %d, sentence at 9 px", hint) << hint << 9 << sentence;
+      for (const int size : {10, 12, 14}) {
+        QTest::addRow("hint %d, 80 m at %d px", hint, size) << hint << size << ems;
+      }
+    }
+  }
+  void LongTranslucentLineKeepsItsEnd() {
+    QFETCH(int, hint);
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    const QByteArray white = WhitePng(1200, 40);
+    const auto inked = [](QRgb p) { return !IsWhite(p); };
+    const QRect opaque = BoundingBox(Stamp(white, size, kRed, 0, 255, hint, text, 5, 5), inked);
+    const QRect translucent =
+        BoundingBox(Stamp(white, size, kRed, 0, 128, hint, text, 5, 5), inked);
+    QVERIFY(opaque.right() > 300 && opaque.right() < 1190);
+    QCOMPARE(translucent.right(), opaque.right());
+    QCOMPARE(translucent.left(), opaque.left());
+  }
+
+  // Sizes up to the largest a cell can hold draw without overflow, clamped to what can be drawn.
+  void HugeSizesDrawClamped_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("opacity");
+    QTest::newRow("largest int, translucent") << std::numeric_limits<int>::max() << 128;
+    QTest::newRow("largest int, opaque") << std::numeric_limits<int>::max() << 255;
+    QTest::newRow("just above the clamp, translucent") << kMaxTextPixelSize + 1 << 128;
+  }
+  void HugeSizesDrawClamped() {
+    QFETCH(int, size);
+    QFETCH(int, opacity);
+    const QImage out = Stamp(WhitePng(100, 60), size, kRed, 0, opacity, 3, QStringLiteral("M"),
+                             -kMaxTextPixelSize / 4, -kMaxTextPixelSize / 2);
+    QCOMPARE(out.size(), QSize(100, 60));
+    const QImage clamped =
+        Stamp(WhitePng(100, 60), kMaxTextPixelSize, kRed, 0, opacity, 3, QStringLiteral("M"),
+              -kMaxTextPixelSize / 4, -kMaxTextPixelSize / 2);
+    QVERIFY(SamePixels(out, clamped));
+  }
+
   void NothingDrawable_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("size");
