@@ -15,8 +15,8 @@ namespace {
 
 // Each picture layer's overlay turned and scaled as it will be drawn (null for texts and for
 // pictures that cannot be decoded), in layer order, the edited layer last; each file is decoded
-// once.
-QVector<QImage> PreparePictures(const PassInput& input) {
+// once. Stops early, leaving the rest out, when `stopped` says so.
+QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool()>& stopped) {
   QHash<QString, QImage> decoded;
   QVector<QImage> prepared;
   const auto prepare = [&](const PassLayer& layer) {
@@ -31,7 +31,10 @@ QVector<QImage> PreparePictures(const PassInput& input) {
     prepared.append(PreparePicture(*found, layer.picture.zoom, layer.picture.rotate_flip));
   };
   prepared.reserve(input.layers.size() + 1);
-  for (const PassLayer& layer : input.layers) prepare(layer);
+  for (const PassLayer& layer : input.layers) {
+    if (stopped()) return prepared;
+    prepare(layer);
+  }
   if (input.edited) prepare(*input.edited);
   return prepared;
 }
@@ -48,14 +51,24 @@ void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepare
 
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
                           const std::atomic<bool>* stop) {
-  const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  return RunCompositingPassWith(
+      input, [](const QString& path) { return MakeCanvas(DecodeImageFile(path)); }, progress, stop);
+}
+
+QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
+                              const PassProgress& progress, const std::atomic<bool>* stop) {
+  const std::function<bool()> stopped = [stop] {
+    return stop && stop->load(std::memory_order_relaxed);
+  };
+  if (stopped()) return {};
   const int maximum = static_cast<int>(input.layers.size()) + 1;
   // The pictures do not depend on the main image: they are decoded and scaled on a pool thread
   // while this one decodes the main image (a busy pool runs them here when they are asked for).
-  // The canvas is allocated on this thread, where the caller keeps and frees it.
+  // The canvas is made on this thread, where the caller keeps and frees it.
   QFuture<QVector<QImage>> prepared =
-      QtConcurrent::run(QThreadPool::globalInstance(), [&input] { return PreparePictures(input); });
-  QImage canvas = MakeCanvas(DecodeImageFile(input.main_image_path));
+      QtConcurrent::run(QThreadPool::globalInstance(),
+                        [&input, &stopped] { return PreparePictures(input, stopped); });
+  QImage canvas = canvas_source(input.main_image_path);
   const QVector<QImage> pictures = prepared.takeResult();
   int position = 0;
   for (const PassLayer& layer : input.layers) {

@@ -14,10 +14,19 @@ using PassProgress = std::function<void(int position, int maximum)>;
 /// (a null picture draws nothing). Safe on any thread.
 void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture);
 
+/// Makes a pass's canvas from the main image's path, as MakeCanvas of its decode does; a caller
+/// may hand out a canvas kept from an earlier pass over the same file instead.
+using CanvasSource = std::function<QImage(const QString& main_image_path)>;
+
 /// Draws every layer of the input, in order, then the edited layer, onto the main image, decoding
 /// the main image once and each picture file once. Returns the canvas (32-bit premultiplied
 /// ARGB), or a null image when the main image cannot be decoded or `stop` was set. A picture that
 /// cannot be decoded and a text that cannot be drawn leave the image as it was. Checks `stop`
-/// between layers. Stateless; safe on any thread.
+/// before the decode, between pictures and between layers. Stateless; safe on any thread.
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress = {},
                           const std::atomic<bool>* stop = nullptr);
+
+/// RunCompositingPass with the canvas made by `canvas_source`.
+QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
+                              const PassProgress& progress = {},
+                              const std::atomic<bool>* stop = nullptr);

@@ -1,39 +1,68 @@
 #include "engine/preview_worker.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent>
+#include <QMutexLocker>
 
-#include "engine/compositing_pass.h"
-
-PreviewWorker::PreviewWorker(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(2); }
+PreviewWorker::PreviewWorker(QObject* parent, CanvasSource canvas_source)
+    : QObject(parent), canvas_source_(std::move(canvas_source)) {
+  if (!canvas_source_) {
+    canvas_source_ = [this](const QString& path) { return main_images_.CanvasFor(path); };
+  }
+  pool_.setMaxThreadCount(1);
+}
 
 PreviewWorker::~PreviewWorker() {
-  if (current_stop_) current_stop_->store(true);
-  WaitForIdle();
+  {
+    QMutexLocker lock(&mutex_);
+    pending_.reset();
+    stop_.store(true);
+  }
+  pool_.waitForDone();
 }
 
 void PreviewWorker::Request(PassInput input) {
-  if (current_stop_) current_stop_->store(true);
-  current_stop_ = std::make_shared<std::atomic<bool>>(false);
-  const quint64 generation = ++generation_;
-
-  const auto report = [this, generation](int value, int maximum) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, value, maximum] {
-          if (generation == generation_) emit ProgressChanged(value, maximum);
-        },
-        Qt::QueuedConnection);
-  };
-  auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-    if (generation == generation_) emit PreviewReady(watcher->result());
-    watcher->deleteLater();
-  });
-  watcher->setFuture(
-      QtConcurrent::run(&pool_, [input = std::move(input), stop = current_stop_, report] {
-        return RunCompositingPass(input, report, stop.get());
-      }));
+  QMutexLocker lock(&mutex_);
+  pending_ = Job{std::move(input), ++generation_};
+  stop_.store(true);
+  if (!running_) {
+    running_ = true;
+    pool_.start([this] { RunWaitingJobs(); });
+  }
 }
 
 void PreviewWorker::WaitForIdle() { pool_.waitForDone(); }
+
+void PreviewWorker::RunWaitingJobs() {
+  for (;;) {
+    Job job;
+    {
+      QMutexLocker lock(&mutex_);
+      if (!pending_) {
+        running_ = false;
+        return;
+      }
+      job = std::move(*pending_);
+      pending_.reset();
+      stop_.store(false);
+    }
+    const quint64 generation = job.generation;
+    const auto report = [this, generation](int value, int maximum) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, value, maximum] {
+            if (generation == generation_) emit ProgressChanged(value, maximum);
+          },
+          Qt::QueuedConnection);
+    };
+    const QImage image = RunCompositingPassWith(job.input, canvas_source_, report, &stop_);
+    if (!stop_.load()) Deliver(generation, image);
+  }
+}
+
+void PreviewWorker::Deliver(quint64 generation, const QImage& image) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation, image] {
+        if (generation == generation_) emit PreviewReady(image);
+      },
+      Qt::QueuedConnection);
+}

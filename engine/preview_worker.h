@@ -1,27 +1,36 @@
 #pragma once
 
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
-#include <memory>
+#include <optional>
 
+#include "engine/compositing_pass.h"
+#include "engine/main_image_cache.h"
 #include "engine/pass_input.h"
 
-/// Runs compositing passes off the window's thread. Each Request supersedes the one before: the
-/// older pass stops at its next layer and its result is dropped, so only the latest preview is
-/// delivered. Passes therefore never queue up behind each other. Signals arrive on the thread
-/// that owns the worker (the window's), by queued connection; the pass itself sees only its input.
+/// Runs compositing passes off the window's thread, one at a time, as Qt's Mandelbrot example
+/// runs its renders. Each Request supersedes the one before: the running pass stops at its next
+/// step (before the main image's decode, between layers) and its result is dropped; a request
+/// that is superseded before its pass starts never starts. So at most one pass runs and one
+/// input waits, and only the latest preview is delivered. The main image's canvas is kept for the
+/// next pass while the file stays the same (MainImageCache). Signals arrive on the thread that owns
+/// the worker (the window's), by queued connection; the pass itself sees only its input.
 class PreviewWorker : public QObject {
   Q_OBJECT
 
  public:
-  explicit PreviewWorker(QObject* parent = nullptr);
+  /// `canvas_source` stands in for the kept canvas of the main image (tests); it is called on
+  /// the worker's thread.
+  explicit PreviewWorker(QObject* parent = nullptr, CanvasSource canvas_source = {});
   ~PreviewWorker() override;
 
-  /// Starts a pass over the input; the running one, if any, is superseded.
+  /// Starts a pass over the input, or leaves it waiting for the running one to stop; supersedes
+  /// the running pass and any input still waiting.
   void Request(PassInput input);
-  /// Blocks until no pass is running (shutdown and tests).
+  /// Blocks until no pass is running and none is waiting (shutdown and tests).
   void WaitForIdle();
 
  signals:
@@ -29,7 +38,21 @@ class PreviewWorker : public QObject {
   void PreviewReady(const QImage& image);
 
  private:
-  quint64 generation_ = 0;
-  std::shared_ptr<std::atomic<bool>> current_stop_;
+  struct Job {
+    PassInput input;
+    quint64 generation = 0;
+  };
+
+  /// The pool thread's loop: runs the waiting input until none is left.
+  void RunWaitingJobs();
+  void Deliver(quint64 generation, const QImage& image);
+
+  QMutex mutex_;                   ///< guards pending_ and running_
+  std::optional<Job> pending_;     ///< the input that waits for the running pass to stop
+  bool running_ = false;           ///< a pool thread is in RunWaitingJobs
+  std::atomic<bool> stop_{false};  ///< set when the running pass is superseded
+  quint64 generation_ = 0;         ///< the latest request's; read and written on the owner's thread
+  MainImageCache main_images_;     ///< used on the worker's thread only
+  CanvasSource canvas_source_;
   QThreadPool pool_;
 };

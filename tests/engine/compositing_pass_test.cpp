@@ -167,8 +167,18 @@ class CompositingPassTest : public QObject {
     for (int i = 0; i < 3; ++i) AddTextLayer(table, {});
     const PassInput input = BuildPassInput(white_path_, table.Rows(), PreviewMode::kText);
 
+    // Set before the pass starts: the main image is not even decoded.
     const std::atomic<bool> stopped{true};
     QVERIFY(RunCompositingPass(input, {}, &stopped).isNull());
+    int canvases = 0;
+    const auto counting = [&](const QString& path) {
+      ++canvases;
+      return MakeCanvas(DecodeImageFile(path));
+    };
+    QVERIFY(RunCompositingPassWith(input, counting, {}, &stopped).isNull());
+    QCOMPARE(canvases, 0);
+    QVERIFY(!RunCompositingPassWith(input, counting).isNull());
+    QCOMPARE(canvases, 1);
 
     // Set while the pass runs: it stops at the next layer.
     std::atomic<bool> stop{false};

@@ -1,10 +1,16 @@
 #include "engine/preview_worker.h"
 
+#include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include "engine/image_codec.h"
+#include "engine/main_image_cache.h"
+#include "engine/stamping.h"
 #include "test_images.h"
 
 namespace {
@@ -56,7 +62,7 @@ class PreviewWorkerTest : public QObject {
     worker.Request(second);
     QVERIFY(ready.wait(10000));
     worker.WaitForIdle();
-    QTest::qWait(100);  // let any late queued signal arrive
+    QCoreApplication::sendPostedEvents();  // any late queued signal
 
     QCOMPARE(ready.count(), 1);
     const QImage image = ready.at(0).at(0).value<QImage>();
@@ -87,8 +93,64 @@ class PreviewWorkerTest : public QObject {
     for (int i = 0; i < 30; ++i) input.layers.append(TextLayer(i * 8));
     auto worker = std::make_unique<PreviewWorker>();
     worker->Request(input);
-    worker.reset();  // stops the pass and waits for it
-    QTest::qWait(50);
+    worker.reset();                        // stops the pass and waits for it
+    QCoreApplication::sendPostedEvents();  // nothing is delivered to the destroyed worker
+  }
+
+  // While a pass decodes, newer requests replace each other: only the latest one runs after it,
+  // and only its picture arrives.
+  void SupersededRequestsNeverStart() {
+    QSemaphore decoding;
+    QSemaphore go_on;
+    QMutex mutex;
+    QStringList decoded;
+    PreviewWorker worker(nullptr, [&](const QString& path) {
+      {
+        QMutexLocker lock(&mutex);
+        decoded.append(QFileInfo(path).fileName());
+      }
+      if (path == red_path_) {
+        decoding.release();
+        go_on.acquire();
+      }
+      return MakeCanvas(DecodeImageFile(path));
+    });
+    QSignalSpy ready(&worker, &PreviewWorker::PreviewReady);
+    PassInput input;
+    input.main_image_path = red_path_;
+    input.layers = {TextLayer(1), TextLayer(20)};
+    worker.Request(input);
+    QVERIFY(decoding.tryAcquire(1, 10000));  // the first pass is in its decode
+    for (const QString& name : {QStringLiteral("first.png"), QStringLiteral("second.png")}) {
+      input.main_image_path = tmp_.filePath(name);
+      worker.Request(input);
+    }
+    input.main_image_path = blue_path_;
+    worker.Request(input);
+    go_on.release();
+    worker.WaitForIdle();
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(decoded, QStringList({QStringLiteral("red.png"), QStringLiteral("blue.png")}));
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(ready.at(0).at(0).value<QImage>().size(), QSize(64, 48));
+  }
+
+  // The kept canvas is the file's as long as the file stays the same, and follows it when it
+  // changes.
+  void MainImageCacheFollowsTheFile() {
+    const QString path = Write(QStringLiteral("changing.png"), Encode(SolidImage(30, 20, Qt::red)));
+    MainImageCache cache;
+    const QImage first = cache.CanvasFor(path);
+    QCOMPARE(first.size(), QSize(30, 20));
+    QCOMPARE(cache.CanvasFor(path).cacheKey(), first.cacheKey());  // kept, not decoded again
+    QVERIFY(
+        !Write(QStringLiteral("changing.png"), Encode(SolidImage(40, 10, Qt::green))).isEmpty());
+    const QImage second = cache.CanvasFor(path);
+    QCOMPARE(second.size(), QSize(40, 10));
+    QCOMPARE(PixelAt(second, 1, 1), qRgb(0, 255, 0));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(cache.CanvasFor(path).isNull());
   }
 
  private:
