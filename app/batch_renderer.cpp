@@ -1,5 +1,6 @@
 #include "app/batch_renderer.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
@@ -41,47 +42,63 @@ class Mailbox {
 
 }  // namespace
 
-int RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int quality, int threads,
-             const JobFinished& finished, const BatchProgress& progress) {
+BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int quality,
+                     int threads, const JobFinished& finished, const BatchProgress& progress,
+                     const BatchStop& stop) {
   const int total = static_cast<int>(jobs.size());
   std::atomic<int> next{0};
+  std::atomic<bool> stopping{false};
   Mailbox mailbox;
   const int count = std::clamp(threads, 1, std::max(total, 1));
   AsyncWriter writer(kWriterThreads, count + kWriterThreads);
   std::vector<std::thread> workers;
   for (int i = 0; i < count; ++i) {
     workers.emplace_back([&] {
-      for (int index = next++; index < total; index = next++) {
+      while (!stopping) {
+        const int index = next++;
+        if (index >= total) break;
+        QElapsedTimer timer;
+        timer.start();
         RenderedImage rendered = RenderImageBytes(jobs[index], layers, quality);
         if (!rendered.ok) {
-          mailbox.Post(index, {false, rendered.note});
+          mailbox.Post(index, {false, rendered.note, timer.elapsed()});
           continue;
         }
         const QString& output = jobs[index].output;
         writer.Write(
             output, std::move(rendered.bytes),
-            [&mailbox, index, output, note = rendered.note](const QString& error) {
+            [&mailbox, index, output, timer, note = rendered.note](const QString& error) {
               mailbox.Post(
-                  index,
-                  error.isEmpty()
-                      ? RenderOutcome{true, note}
-                      : RenderOutcome{false,
-                                      QStringLiteral("cannot write %1: %2").arg(output, error)});
+                  index, error.isEmpty()
+                             ? RenderOutcome{true, note, timer.elapsed()}
+                             : RenderOutcome{
+                                   false, QStringLiteral("cannot write %1: %2").arg(output, error),
+                                   timer.elapsed()});
             });
       }
     });
   }
 
-  int done = 0;
-  int written = 0;
-  while (done < total) {
-    for (auto& [index, outcome] : mailbox.Take(kProgressIntervalMs)) {
-      ++done;
-      if (outcome.written) ++written;
+  BatchResult result;
+  const auto take = [&](unsigned long wait_ms) {
+    for (auto& [index, outcome] : mailbox.Take(wait_ms)) {
+      ++result.done;
+      if (outcome.written) ++result.written;
       if (finished) finished(jobs[index], outcome);
     }
-    if (progress) progress(done);
+    if (progress) progress(result.done);
+  };
+  while (result.done < total) {
+    if (stop && stop()) {
+      // The jobs in flight finish and reach the mailbox once the workers and writers are done.
+      stopping = true;
+      result.stopped = true;
+      break;
+    }
+    take(kProgressIntervalMs);
   }
   for (std::thread& worker : workers) worker.join();
-  return written;
+  writer.WaitForDone();
+  if (result.stopped) take(0);
+  return result;
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "app/interrupt_watch.h"
 #include "app/layer_commands.h"
 #include "app/render_command.h"
 
@@ -27,10 +28,10 @@ QString GeneralHelp(const QString& program) {
 
 }  // namespace
 
-int RunCommand(const QStringList& arguments, CommandStreams& streams) {
+int RunCommand(const QStringList& arguments, CommandStreams& streams, InterruptWatch* interrupts) {
   const QString program = arguments.value(0, QStringLiteral("imarok"));
   const QString command = arguments.value(1);
-  if (command == QLatin1String("render")) return RunRenderCommand(arguments, streams);
+  if (command == QLatin1String("render")) return RunRenderCommand(arguments, streams, interrupts);
   if (command == QLatin1String("script")) return RunScriptCommand(arguments, streams);
   if (command == QLatin1String("json")) return RunJsonCommand(arguments, streams);
   if (command == QLatin1String("convert")) return RunConvertCommand(arguments, streams);
@@ -47,6 +48,8 @@ int RunCommand(const QStringList& arguments, CommandStreams& streams) {
 }
 
 int RunCommandLine(int argc, char* argv[]) {
+  // Before any thread starts, so that every thread leaves the two signals to the watch.
+  InterruptWatch interrupts;
   // Rendering needs fonts but no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -56,7 +59,7 @@ int RunCommandLine(int argc, char* argv[]) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   CommandStreams streams{out, err, isatty(fileno(stderr)) != 0};
-  const int status = RunCommand(QGuiApplication::arguments(), streams);
+  const int status = RunCommand(QGuiApplication::arguments(), streams, &interrupts);
   out.flush();
   err.flush();
   return status;

@@ -4,9 +4,13 @@
 
 #include "app/command_streams.h"
 
+class InterruptWatch;
+
 /// Runs the command that the arguments name (the program name first): render, script, json or
 /// convert, or the general help. Returns the exit status. Needs a QGuiApplication (fonts).
-int RunCommand(const QStringList& arguments, CommandStreams& streams);
+/// `interrupts` (may be null) lets a render stop cleanly on SIGINT or SIGTERM.
+int RunCommand(const QStringList& arguments, CommandStreams& streams,
+               InterruptWatch* interrupts = nullptr);
 
 /// The entry point for a command line: a headless application (the "offscreen" platform unless
 /// QT_QPA_PLATFORM says otherwise), stdout and stderr as streams, then RunCommand.

@@ -11,8 +11,11 @@
 
 #include "app/batch_renderer.h"
 #include "app/exif_copy.h"
+#include "app/input_list.h"
+#include "app/interrupt_watch.h"
 #include "app/layer_file.h"
 #include "app/picture_paths.h"
+#include "app/progress_json.h"
 #include "app/progress_line.h"
 #include "app/render_options.h"
 #include "app/render_plan.h"
@@ -71,7 +74,8 @@ void LoadImagePlugins() {
 
 }  // namespace
 
-int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
+int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
+                     InterruptWatch* interrupts) {
   const RenderParse parsed = ParseRenderOptions(arguments, QThread::idealThreadCount());
   if (const auto* help = std::get_if<RenderHelp>(&parsed)) {
     streams.out << help->text;
@@ -80,10 +84,19 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     return UsageFailure(streams, usage->message, usage->help);
   }
-  const RenderOptions& options = std::get<RenderOptions>(parsed);
+  RenderOptions options = std::get<RenderOptions>(parsed);
   if (!options.out_file.isEmpty() && QFileInfo(options.inputs.first()).isDir()) {
     return UsageFailure(streams, QStringLiteral("-o FILE takes an image file, not a folder."),
                         QString());
+  }
+  if (!options.inputs_from.isEmpty()) {
+    QString reason;
+    const std::optional<QStringList> listed = ReadInputList(options.inputs_from, &reason);
+    if (!listed) {
+      streams.err << options.inputs_from << ": " << reason << '\n';
+      return kExitFailed;
+    }
+    options.inputs += *listed;
   }
 
   QString reason;
@@ -114,27 +127,59 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams) {
     return kExitFailed;
   }
   const RenderPlan plan = PlanRender(options);
-  for (const QString& line : plan.failures + plan.skipped) streams.err << line << '\n';
+  const auto report = [&](const QString& input, const QString& output, InputStatus status,
+                          qint64 milliseconds, const QString& message) {
+    if (!options.progress_json) return;
+    streams.out << ProgressJsonLine(input, output, status, milliseconds, message) << '\n';
+    streams.out.flush();
+  };
+  for (const PlannedMiss& miss : plan.failures) {
+    streams.err << miss.line << '\n';
+    report(miss.input, miss.output, InputStatus::kFailed, 0, miss.reason);
+  }
+  for (const PlannedMiss& miss : plan.skipped) {
+    streams.err << miss.line << '\n';
+    report(miss.input, miss.output, InputStatus::kSkipped, 0, miss.reason);
+  }
   streams.err.flush();
 
   PrepareExifCopy();
   const int total = static_cast<int>(plan.jobs.size());
-  ProgressLine progress(streams.err, streams.err_is_terminal && !options.quiet && total > 0, total);
-  int done = 0;
-  const int written = RunBatch(
+  const bool line_shown =
+      streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
+  ProgressLine progress(streams.err, line_shown, total);
+  int signal_number = 0;
+  const BatchResult batch = RunBatch(
       plan.jobs, layers, options.quality, options.jobs,
       [&](const RenderJob& job, const RenderOutcome& outcome) {
+        report(job.input, job.output,
+               outcome.written ? InputStatus::kWritten : InputStatus::kFailed, outcome.milliseconds,
+               outcome.note);
         if (outcome.note.isEmpty()) return;
         progress.Clear();
         streams.err << job.input << ": " << outcome.note << '\n';
         streams.err.flush();
       },
-      [&](int now_done) {
-        done = now_done;
-        progress.Update(done);
+      [&](int done) { progress.Update(done); },
+      [&] {
+        if (interrupts) signal_number = interrupts->Take();
+        return signal_number != 0;
       });
-  progress.Finish(done);
+  progress.Finish(batch.done);
 
-  const bool all_written = plan.failures.isEmpty() && plan.skipped.isEmpty() && written == total;
+  if (batch.stopped) {
+    streams.err << QStringLiteral(
+                       "Stopped by %1: %2 of %3 images written, %4 failed, %5 not "
+                       "started.\n")
+                       .arg(signal_number == SIGTERM ? QStringLiteral("SIGTERM")
+                                                     : QStringLiteral("SIGINT"))
+                       .arg(batch.written)
+                       .arg(total)
+                       .arg(batch.done - batch.written)
+                       .arg(total - batch.done);
+    return ExitStatusOfSignal(signal_number);
+  }
+  const bool all_written =
+      plan.failures.isEmpty() && plan.skipped.isEmpty() && batch.written == total;
   return all_written ? kExitDone : kExitFailed;
 }

@@ -10,7 +10,8 @@ class PreparedLayers;
 /// What became of one job: written or not, and why (a note may come with a written output).
 struct RenderOutcome {
   bool written = false;
-  QString note;  ///< the failure's reason, or a remark on a written output
+  QString note;           ///< the failure's reason, or a remark on a written output
+  qint64 milliseconds{};  ///< from taking the job to its file being in place (or failing)
 };
 
 /// One job's output, encoded and ready to be written; or why there is none.

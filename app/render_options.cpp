@@ -14,6 +14,16 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
 
 }  // namespace
 
+std::optional<Shard> ParseShard(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return std::nullopt;
+  const std::optional<int> count = ParseInt(text.mid(slash + 1), 1, 1'000'000);
+  if (!count) return std::nullopt;
+  const std::optional<int> index = ParseInt(text.left(slash), 0, *count - 1);
+  if (!index) return std::nullopt;
+  return Shard{*index, *count};
+}
+
 RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -52,8 +62,28 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."));
   const QCommandLineOption quiet_option(QStringLiteral("quiet"),
                                         QStringLiteral("No progress line."));
+  const QCommandLineOption inputs_from_option(
+      QStringLiteral("inputs-from"),
+      QStringLiteral("Read more inputs from FILE (- for standard input), one path per line; blank "
+                     "lines are ignored."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption shard_option(
+      QStringLiteral("shard"),
+      QStringLiteral("Render only share K of N of the inputs: every input file, folders expanded, "
+                     "is sorted by path and the one at position i (from 0) belongs to share i "
+                     "mod N. K counts from 0 (0 to N-1, as a Kubernetes Indexed Job's "
+                     "JOB_COMPLETION_INDEX does); the same inputs give the same shares on "
+                     "every machine, in whatever order they are given."),
+      QStringLiteral("K/N"));
+  const QCommandLineOption progress_option(
+      QStringLiteral("progress"),
+      QStringLiteral("json: print one JSON object per input on standard output as it is done "
+                     "(input, output, status written|failed|skipped, milliseconds, message), "
+                     "instead of the progress line."),
+      QStringLiteral("json"));
   parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
-                     suffix_option, jobs_option, overwrite_option, quiet_option});
+                     suffix_option, jobs_option, overwrite_option, quiet_option, inputs_from_option,
+                     shard_option, progress_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(QStringLiteral("INPUT"),
@@ -75,17 +105,42 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   options.suffix = parser.value(suffix_option);
   options.overwrite = parser.isSet(overwrite_option);
   options.quiet = parser.isSet(quiet_option);
+  options.inputs_from = parser.value(inputs_from_option);
 
   if (options.layers_path.isEmpty()) return usage_error(QStringLiteral("--layers is missing."));
-  if (options.inputs.isEmpty()) return usage_error(QStringLiteral("No input given."));
+  if (parser.isSet(inputs_from_option) && options.inputs_from.isEmpty()) {
+    return usage_error(QStringLiteral("--inputs-from needs a file, or - for standard input."));
+  }
+  if (options.inputs.isEmpty() && options.inputs_from.isEmpty()) {
+    return usage_error(QStringLiteral("No input given."));
+  }
   if (parser.isSet(out_option) == parser.isSet(file_option)) {
     return usage_error(QStringLiteral("Give either --out DIR or -o FILE."));
   }
   if (parser.isSet(out_option) && options.out_dir.isEmpty()) {
     return usage_error(QStringLiteral("--out needs a folder."));
   }
-  if (parser.isSet(file_option) && (options.out_file.isEmpty() || options.inputs.size() != 1)) {
+  if (parser.isSet(file_option) && (options.out_file.isEmpty() || options.inputs.size() != 1 ||
+                                    !options.inputs_from.isEmpty())) {
     return usage_error(QStringLiteral("-o FILE takes exactly one input."));
+  }
+  if (parser.isSet(shard_option)) {
+    const std::optional<Shard> shard = ParseShard(parser.value(shard_option));
+    if (!shard) {
+      return usage_error(
+          QStringLiteral("--shard must be K/N with 0 <= K < N (K counts from 0), not \"%1\".")
+              .arg(parser.value(shard_option)));
+    }
+    if (parser.isSet(file_option)) {
+      return usage_error(QStringLiteral("--shard needs --out DIR, not -o FILE."));
+    }
+    options.shard = *shard;
+  }
+  if (parser.isSet(progress_option)) {
+    if (parser.value(progress_option) != QLatin1String("json")) {
+      return usage_error(QStringLiteral("--progress takes json."));
+    }
+    options.progress_json = true;
   }
 
   const QString format = parser.value(format_option).toLower();

@@ -2,23 +2,33 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 /// The encoded form of an output image.
 enum class OutputFormat { kSame, kPng, kJpeg };
 
+/// One of N shares of a batch: K counts from 0 (0 <= index < count).
+struct Shard {
+  int index = 0;
+  int count = 1;
+};
+
 /// What `imarok render` was asked to do.
 struct RenderOptions {
   QString layers_path;
-  QStringList inputs;  ///< files or folders, as given
-  QString out_dir;     ///< --out DIR (one output per input), or
-  QString out_file;    ///< -o FILE (exactly one input file)
+  QStringList inputs;   ///< files or folders, as given
+  QString inputs_from;  ///< --inputs-from FILE ("-" for stdin): more inputs, one per line
+  Shard shard;          ///< --shard K/N: the share of the sorted inputs this run renders
+  QString out_dir;      ///< --out DIR (one output per input), or
+  QString out_file;     ///< -o FILE (exactly one input file)
   OutputFormat format = OutputFormat::kSame;
   int quality = 92;  ///< JPEG quality 0..100
   QString suffix;    ///< added to each output's base name
   int jobs = 1;      ///< worker threads, at least 1
   bool overwrite = false;
   bool quiet = false;
+  bool progress_json = false;  ///< --progress json: one JSON line per input on stdout
 };
 
 /// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage
@@ -31,6 +41,9 @@ struct UsageError {
   QString help;
 };
 using RenderParse = std::variant<RenderOptions, RenderHelp, UsageError>;
+
+/// Parses "K/N" with 0 <= K < N; nullopt for anything else.
+std::optional<Shard> ParseShard(const QString& text);
 
 /// Parses the arguments after "render" (the first element is the program name). `cores` is the
 /// default for -j.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -51,40 +52,70 @@ QString Key(const QString& path) {
 }  // namespace
 
 RenderPlan PlanRender(const RenderOptions& options) {
-  RenderPlan plan;
-  QStringList files;
+  // Each input file, and each argument that yields none, as one entry; `failure` is empty for a
+  // file to render.
+  struct Entry {
+    QString path;
+    QString failure;
+  };
+  QVector<Entry> entries;
   for (const QString& input : options.inputs) {
     const QFileInfo info(input);
     if (info.isDir()) {
       const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
-      if (names.isEmpty()) plan.failures << input + QStringLiteral(": holds no PNG or JPEG image");
-      for (const QString& name : names) files << QDir(input).filePath(name);
+      if (names.isEmpty()) entries.append({input, QStringLiteral("holds no PNG or JPEG image")});
+      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}});
     } else if (info.exists()) {
-      files << input;
+      entries.append({input, {}});
     } else {
-      plan.failures << input + QStringLiteral(": no such file or folder");
+      entries.append({input, QStringLiteral("no such file or folder")});
     }
   }
+  // Sorted by path, so that every machine given the same inputs in any order sees one list.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
+  RenderPlan plan;
+  const auto fail = [&plan](const QString& input, const QString& output, const QString& reason) {
+    plan.failures.append({input, output, reason, input + QStringLiteral(": ") + reason});
+  };
   QSet<QString> input_keys;
-  for (const QString& input : files) input_keys.insert(Key(input));
+  for (const Entry& entry : entries) {
+    if (entry.failure.isEmpty()) input_keys.insert(Key(entry.path));
+  }
   QHash<QString, QString> claimed;  // output key → the input that writes it
-  for (const QString& input : files) {
+  for (qsizetype position = 0; position < entries.size(); ++position) {
+    // Outputs are claimed over every share, so that all shares agree on who writes what.
+    const Entry& entry = entries[position];
+    const bool ours = position % options.shard.count == options.shard.index;
+    if (!entry.failure.isEmpty()) {
+      if (ours) fail(entry.path, {}, entry.failure);
+      continue;
+    }
+    const QString& input = entry.path;
     const RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
     const QString key = Key(job.output);
     if (input_keys.contains(key)) {
-      plan.failures
-          << input + QStringLiteral(": the output would replace an input (%1)").arg(job.output);
+      if (ours) {
+        fail(input, job.output,
+             QStringLiteral("the output would replace an input (%1)").arg(job.output));
+      }
     } else if (claimed.contains(key)) {
-      plan.failures << input +
-                           QStringLiteral(": same output as %1 (%2)").arg(claimed[key], job.output);
-    } else if (!options.overwrite && QFileInfo::exists(job.output)) {
-      claimed.insert(key, input);
-      plan.skipped << job.output + QStringLiteral(": exists, skipped (use --overwrite)");
+      if (ours) {
+        fail(input, job.output,
+             QStringLiteral("same output as %1 (%2)").arg(claimed[key], job.output));
+      }
     } else {
       claimed.insert(key, input);
-      plan.jobs.append(job);
+      if (!ours) continue;
+      if (!options.overwrite && QFileInfo::exists(job.output)) {
+        const QString reason = QStringLiteral("exists, skipped (use --overwrite)");
+        plan.skipped.append(
+            {input, job.output, reason, job.output + QStringLiteral(": ") + reason});
+      } else {
+        plan.jobs.append(job);
+      }
     }
   }
   return plan;

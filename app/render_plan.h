@@ -13,14 +13,23 @@ struct RenderJob {
   OutputFormat format = OutputFormat::kPng;  ///< kPng or kJpeg, never kSame
 };
 
-/// The inputs of a render expanded into jobs, and the inputs that get no job, each as one line
-/// "path: reason".
-struct RenderPlan {
-  QVector<RenderJob> jobs;
-  QStringList failures;  ///< missing inputs, empty folders, outputs that would collide
-  QStringList skipped;   ///< existing outputs kept (no --overwrite)
+/// An input that gets no job. `line` is the message for a person: "path: reason".
+struct PlannedMiss {
+  QString input;
+  QString output;  ///< empty when the input has none
+  QString reason;
+  QString line;
 };
 
-/// Expands folders (their PNG and JPEG files, by name, not recursing), names each output and
-/// resolves its format. Reads the file system; writes nothing.
+/// The inputs of a render expanded into jobs, and the inputs that get no job.
+struct RenderPlan {
+  QVector<RenderJob> jobs;
+  QVector<PlannedMiss> failures;  ///< missing inputs, empty folders, outputs that would collide
+  QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite)
+};
+
+/// Expands folders (their PNG and JPEG files, by name, not recursing), sorts every input by path,
+/// keeps the options' shard of them, names each output and resolves its format. Which input
+/// claims an output that two would write, and so every share, depends on the set of inputs only,
+/// not on their order. Reads the file system; writes nothing.
 RenderPlan PlanRender(const RenderOptions& options);

@@ -1,7 +1,8 @@
 // Batch throughput of `imarok render` over 100 generated 1920 × 1080 JPEGs with the 20-layer set,
 // JPEG quality 90, with -j 1 and -j 2, beside two peers over the same files in the same run:
-// ImageMagick two processes at a time and two long-lived Pillow workers. Then the peak resident
-// size of -j 2 over 24-megapixel photos.
+// ImageMagick two processes at a time and two long-lived Pillow workers. Then the same batch as
+// four `--shard` runs in turn against one run, and the peak resident size of -j 2 over
+// 24-megapixel photos. `bench_batch shard` runs the sharding comparison alone.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,8 +49,11 @@ constexpr int kImages = 100;
 constexpr int kLargeImages = 12;
 constexpr int kQuality = 90;
 constexpr int kRuns = 5;
+constexpr int kShardRuns = 3;
 constexpr double kPeerTarget = 1.5;
 constexpr double kScalingTarget = 1.7;
+constexpr int kShards = 4;
+constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
 
 struct Throughput {
@@ -316,6 +320,57 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
   return table.Print() && !one.timing.failed && !two.timing.failed;
 }
 
+// The same batch as one run and as kShards runs of `--shard K/N` one after another: the shares
+// together cost what the whole does (each run's start-up, layer preparation and folder listing
+// included).
+bool BenchSharding(const QString& dir, const BenchImages& images) {
+  const QString in = QDir(dir).filePath("in");
+  const QString out = QDir(dir).filePath("out");
+  const QString layers = QDir(dir).filePath("layers.json");
+  const QVector<LayerRow> rows = BenchLayerRows(kSmallSize, images.logo_png);
+  BenchTable table(
+      QStringLiteral("Sharding, %1 × 1920×1080 JPEG, -j 2: one run vs %2 shards in turn")
+          .arg(kImages)
+          .arg(kShards));
+  if (WriteInputs(in, kImages).size() != kImages ||
+      !WriteText(layers, LayerJsonText(rows).toUtf8())) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  RunChild(kImarok, RenderArguments(layers, in, out, 2));
+  QVector<Throughput> wholes, sharded;
+  for (int run = 0; run < kShardRuns; ++run) {
+    wholes.append(MeasureBatch(
+        kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2)); }, 1));
+    sharded.append(MeasureBatch(
+        kImages, out,
+        [&]() -> std::optional<BenchSample> {
+          BenchSample total;
+          for (int shard = 0; shard < kShards; ++shard) {
+            const std::optional<BenchSample> part = RunChild(
+                kImarok,
+                RenderArguments(layers, in, out, 2) +
+                    QStringList{"--shard", QStringLiteral("%1/%2").arg(shard).arg(kShards)});
+            if (!part) return std::nullopt;
+            total.wall_ms += part->wall_ms;
+            total.cpu_ms += part->cpu_ms;
+          }
+          return total;
+        },
+        1));
+  }
+  const Throughput whole = Median(wholes);
+  const Throughput shards = Median(sharded);
+  table.AddNote("(1) one run", Rate(whole) + "  " + Detail(whole));
+  table.AddNote(QStringLiteral("(2) %1 shards in turn").arg(kShards),
+                Rate(shards) + "  " + Detail(shards));
+  const double ratio = whole.timing.wall_ms > 0 ? shards.timing.wall_ms / whole.timing.wall_ms : 0;
+  table.AddRatio("(2) / (1) wall time", ratio, QStringLiteral("<= %1").arg(kShardingTarget),
+                 ratio <= kShardingTarget);
+  return table.Print() && !whole.timing.failed && !shards.timing.failed;
+}
+
 // The peak resident size does not grow with the number of photos: each worker holds one.
 bool BenchMemory(const QString& dir, const BenchImages& images) {
   const QString in = QDir(dir).filePath("large");
@@ -382,7 +437,15 @@ int main(int argc, char** argv) {
     QTextStream(stderr) << "bench_batch: cannot write the test images\n";
     return 1;
   }
+  // "shard" as the argument runs the sharding comparison alone.
+  if (argc > 1 && argv[1] == QStringLiteral("shard")) {
+    const bool met = BenchSharding(dir.path(), *images);
+    QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
+                                : "\nbench_batch: a target was MISSED\n");
+    return 0;
+  }
   bool met = BenchThroughput(dir.path(), *images);
+  met = BenchSharding(dir.path(), *images) && met;
   met = BenchMemory(dir.path(), *images) && met;
   QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
                               : "\nbench_batch: a target was MISSED\n");

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/input_list.h"
 #include "app/progress_line.h"
 #include "app/render_options.h"
 #include "app/render_plan.h"
@@ -62,6 +63,25 @@ class CommandLineTest : public QObject {
     QTest::newRow("no workers") << QStringList{render,  "--layers", layers, in,
                                                "--out", "{dir}/o",  "-j",   "0"}
                                 << 2 << "-j must be a number from 1 to 1024.";
+    QTest::newRow("shard K = N") << QStringList{render,  "--layers", layers,    in,
+                                                "--out", "{dir}/o",  "--shard", "4/4"}
+                                 << 2 << "--shard must be K/N with 0 <= K < N";
+    QTest::newRow("shard a/b") << QStringList{render,  "--layers", layers,    in,
+                                              "--out", "{dir}/o",  "--shard", "a/b"}
+                               << 2 << "--shard must be K/N with 0 <= K < N (K counts from 0)";
+    QTest::newRow("shard with -o")
+        << QStringList{render, "--layers", layers, in, "-o", "{dir}/f.png", "--shard", "0/2"} << 2
+        << "--shard needs --out DIR, not -o FILE.";
+    QTest::newRow("progress xml") << QStringList{render,  "--layers", layers,       in,
+                                                 "--out", "{dir}/o",  "--progress", "xml"}
+                                  << 2 << "--progress takes json.";
+    QTest::newRow("inputs-from with -o")
+        << QStringList{render, "--layers", layers, in, "-o", "{dir}/f.png", "--inputs-from", "-"}
+        << 2 << "-o FILE takes exactly one input.";
+    QTest::newRow("inputs-from missing")
+        << QStringList{render,    "--layers",      layers,          "--out",
+                       "{dir}/o", "--inputs-from", "{dir}/none.txt"}
+        << 1 << "{dir}/none.txt: ";
     QTest::newRow("layer file missing")
         << QStringList{render, "--layers", "{dir}/none.json", in, "--out", "{dir}/o"} << 1
         << "{dir}/none.json: ";
@@ -104,6 +124,8 @@ class CommandLineTest : public QObject {
     QCOMPARE(options->quality, 92);
     QCOMPARE(options->jobs, 6);
     QVERIFY(!options->overwrite && !options->quiet && options->suffix.isEmpty());
+    QCOMPARE(options->shard.count, 1);
+    QVERIFY(!options->progress_json && options->inputs_from.isEmpty());
 
     const auto given = ParseRenderOptions(
         {"imarok", "render", "--layers", "l.zorv", "a.png", "-o", "x.jpg", "--format", "JPG",
@@ -117,6 +139,18 @@ class CommandLineTest : public QObject {
     QCOMPARE(options->jobs, 2);
     QCOMPARE(options->suffix, QStringLiteral("_s"));
     QVERIFY(options->overwrite && options->quiet);
+
+    // A list alone is input enough; K counts from 0.
+    const auto sharded =
+        ParseRenderOptions({"imarok", "render", "--layers", "l.json", "--inputs-from", "-", "--out",
+                            "o", "--shard", "0/4", "--progress", "json"},
+                           6);
+    options = std::get_if<RenderOptions>(&sharded);
+    QVERIFY(options);
+    QCOMPARE(options->inputs_from, QStringLiteral("-"));
+    QCOMPARE(options->shard.index, 0);
+    QCOMPARE(options->shard.count, 4);
+    QVERIFY(options->progress_json);
   }
 
   void NamesOutputs_data() {
@@ -179,12 +213,109 @@ class CommandLineTest : public QObject {
     const RenderPlan plan = PlanRender(options);
     // one.jpg → plan/one.png would replace its neighbour, one.png → plan/one.png itself.
     QCOMPARE(plan.jobs.size(), 0);
-    QCOMPARE(plan.failures,
-             QStringList({Path("plan/x") + ": holds no PNG or JPEG image",
-                          Path("plan/one.jpg") + ": the output would replace an input (" +
-                              Path("plan/one.png") + ")",
-                          Path("plan/one.png") + ": the output would replace an input (" +
-                              Path("plan/one.png") + ")"}));
+    QStringList lines;
+    for (const PlannedMiss& miss : plan.failures) lines << miss.line;
+    QCOMPARE(lines, QStringList({Path("plan/one.jpg") + ": the output would replace an input (" +
+                                     Path("plan/one.png") + ")",
+                                 Path("plan/one.png") + ": the output would replace an input (" +
+                                     Path("plan/one.png") + ")",
+                                 Path("plan/x") + ": holds no PNG or JPEG image"}));
+  }
+
+  // Over all K of N every input is planned exactly once, whatever the order of the arguments; two
+  // inputs that would write one output are settled the same way in every share.
+  void ShardsTakeEveryInputOnce() {
+    QVERIFY(QDir(dir_.path()).mkpath("shard/one"));
+    QVERIFY(QDir(dir_.path()).mkpath("shard/two"));
+    QStringList expected;
+    for (int i = 0; i < 9; ++i) {
+      const QString name = QStringLiteral("shard/one/p%1.png").arg(i);
+      QVERIFY(WriteFile(Path(name), "x"));
+      expected << Path(name);
+    }
+    QVERIFY(WriteFile(Path("shard/two/p0.png"), "x"));  // the same output as shard/one/p0.png
+    expected << Path("shard/two/p0.png") << Path("shard/missing.png");
+    expected.sort();
+    const QStringList arguments = {Path("shard/two"), Path("shard/one"), Path("shard/missing.png")};
+    QStringList reversed = arguments;
+    std::reverse(reversed.begin(), reversed.end());
+
+    for (int count : {1, 2, 3, 4, 12}) {
+      QStringList planned;
+      int writers_of_p0 = 0;
+      for (int index = 0; index < count; ++index) {
+        QStringList share;
+        for (const QStringList& inputs : {arguments, reversed}) {
+          RenderOptions options;
+          options.inputs = inputs;
+          options.out_dir = Path("shard/out");
+          options.shard = {index, count};
+          const RenderPlan plan = PlanRender(options);
+          QStringList names;
+          for (const RenderJob& job : plan.jobs) {
+            names << job.input;
+            if (job.output == Path("shard/out/p0.png")) ++writers_of_p0;
+          }
+          for (const PlannedMiss& miss : plan.failures) names << miss.input;
+          names.sort();
+          if (inputs == arguments) {
+            share = names;
+          } else {
+            QCOMPARE(names, share);
+          }
+        }
+        planned += share;
+      }
+      planned.sort();
+      QCOMPARE(planned, expected);
+      QCOMPARE(writers_of_p0, 2);  // once for each order of the arguments
+    }
+  }
+
+  void ParsesShard_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");  // -1: refused
+    QTest::addColumn<int>("count");
+    QTest::newRow("first of four") << "0/4" << 0 << 4;
+    QTest::newRow("last of four") << "3/4" << 3 << 4;
+    QTest::newRow("the whole") << "0/1" << 0 << 1;
+    QTest::newRow("K = N") << "4/4" << -1 << 0;
+    QTest::newRow("K past N") << "5/4" << -1 << 0;
+    QTest::newRow("no shares") << "0/0" << -1 << 0;
+    QTest::newRow("negative") << "-1/4" << -1 << 0;
+    QTest::newRow("letters") << "a/b" << -1 << 0;
+    QTest::newRow("no slash") << "2" << -1 << 0;
+    QTest::newRow("two slashes") << "1/2/3" << -1 << 0;
+  }
+
+  void ParsesShard() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(int, count);
+    const std::optional<Shard> shard = ParseShard(text);
+    QCOMPARE(shard.has_value(), index >= 0);
+    if (shard) {
+      QCOMPARE(shard->index, index);
+      QCOMPARE(shard->count, count);
+    }
+  }
+
+  void ParsesInputList_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("blank lines skipped")
+        << QByteArray("a.jpg\n\n\nb dir\n\n") << QStringList{"a.jpg", "b dir"};
+    QTest::newRow("windows line ends")
+        << QByteArray("a.jpg\r\nb.png\r\n\r\n") << QStringList{"a.jpg", "b.png"};
+    QTest::newRow("spaces kept") << QByteArray(" a.jpg \nc.png") << QStringList{" a.jpg ", "c.png"};
+    QTest::newRow("utf-8 names") << QByteArray("图章.png\n") << QStringList{"图章.png"};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+  }
+
+  void ParsesInputList() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, paths);
+    QCOMPARE(ParseInputList(text), paths);
   }
 
   void PrintsLayerJsonAndScript() {

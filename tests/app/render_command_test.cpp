@@ -1,3 +1,5 @@
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +184,56 @@ class RenderCommandTest : public QObject {
     QCOMPARE(run.status, 0);
     QVERIFY2(run.err.contains(QStringLiteral("1/1  ")) == shown, qPrintable(run.err));
     if (!shown) QCOMPARE(run.err, QString());
+  }
+
+  // Inputs from a list (blank lines, a Windows line end, a folder, a broken and a missing file)
+  // and one on the command line whose name holds a line break: one JSON line for each on stdout.
+  void ProgressJsonForEveryInput() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QVERIFY(Photo(30, 20, 0).save(Path("in/a.png")));
+    QVERIFY(Photo(30, 20, 1).save(Path("in/b.jpg")));
+    QVERIFY(WriteFile(Path("in/broken.jpg"), "not a picture"));
+    QVERIFY(Photo(30, 20, 2).save(Path("in/new\nline.png")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("more")));
+    QVERIFY(Photo(30, 20, 3).save(Path("more/c.png")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("out")));
+    QVERIFY(WriteFile(Path("out/c.png"), "earlier"));
+    const QByteArray list =
+        "\n" + QFile::encodeName(Path("in/a.png")) + "\n\n" + QFile::encodeName(Path("in/b.jpg")) +
+        "\r\n" + QFile::encodeName(Path("in/broken.jpg")) + "\n" +
+        QFile::encodeName(Path("in/gone.png")) + "\n" + QFile::encodeName(Path("more")) + "\n";
+    QVERIFY(WriteFile(Path("list.txt"), list));
+
+    const CommandRun run =
+        Run({"render", "--layers", Path("layers/layers.json"), "--inputs-from", Path("list.txt"),
+             Path("in/new\nline.png"), "--out", Path("out"), "--progress", "json"});
+    QCOMPARE(run.status, 1);
+    QHash<QString, QJsonObject> by_input;
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+      const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+      QVERIFY2(
+          object.value("milliseconds").isDouble() && object.value("milliseconds").toInteger() >= 0,
+          qPrintable(line));
+      by_input.insert(object.value("input").toString(), object);
+    }
+    QCOMPARE(lines.size(), 6);
+    const auto status = [&](const QString& input) {
+      return by_input.value(Path(input)).value("status").toString();
+    };
+    QCOMPARE(status("in/a.png"), QStringLiteral("written"));
+    QCOMPARE(status("in/b.jpg"), QStringLiteral("written"));
+    QCOMPARE(status("in/new\nline.png"), QStringLiteral("written"));
+    QCOMPARE(status("in/broken.jpg"), QStringLiteral("failed"));
+    QCOMPARE(status("in/gone.png"), QStringLiteral("failed"));
+    QCOMPARE(status("more/c.png"), QStringLiteral("skipped"));
+    QCOMPARE(by_input.value(Path("in/a.png")).value("output").toString(), Path("out/a.png"));
+    QVERIFY(by_input.value(Path("in/gone.png")).value("output").isNull());
+    QCOMPARE(by_input.value(Path("in/broken.jpg")).value("message").toString(),
+             QStringLiteral("cannot be read as an image"));
+    QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.jpg", "c.png", "new\nline.png"}));
+    QCOMPARE(ReadFile(Path("out/c.png")), QByteArray("earlier"));
   }
 
  private:

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/// The paths of an input list, one a line (in the file system's encoding). Blank lines are
+/// skipped and a line's closing carriage return is dropped (lists written on Windows); nothing
+/// else is trimmed, since a file name may start or end with a space.
+QStringList ParseInputList(const QByteArray& text);
+
+/// Reads an input list from a file, or from standard input for "-". Nullopt with the reason when
+/// it cannot be read.
+std::optional<QStringList> ReadInputList(const QString& path, QString* reason);
