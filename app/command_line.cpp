@@ -8,13 +8,17 @@
 #include "app/interrupt_watch.h"
 #include "app/layer_commands.h"
 #include "app/render_command.h"
+#include "app/version.h"
 
 namespace {
 
 QString GeneralHelp(const QString& program) {
   return QStringLiteral(
              "Usage: %1 COMMAND [options]\n"
-             "Without arguments, opens the window.\n"
+             "       %1 [IMAGE] [WORKBOOK.zorv]...\n"
+             "Without arguments, or with only images (.png, .jpg, .jpeg) and scheme workbooks\n"
+             "(.zorv), opens the window: an image becomes the main image, a workbook's layer\n"
+             "list is imported.\n"
              "\n"
              "Commands:\n"
              "  render   Stamp a layer list onto image files or folders of them.\n"
@@ -22,7 +26,7 @@ QString GeneralHelp(const QString& program) {
              "  json     Print the layer JSON of a layer list.\n"
              "  convert  Convert a layer list between .json and .zorv.\n"
              "\n"
-             "'%1 COMMAND --help' describes each command.\n")
+             "'%1 COMMAND --help' describes each command; '%1 --version' prints the version.\n")
       .arg(program);
 }
 
@@ -35,6 +39,10 @@ int RunCommand(const QStringList& arguments, CommandStreams& streams, InterruptW
   if (command == QLatin1String("script")) return RunScriptCommand(arguments, streams);
   if (command == QLatin1String("json")) return RunJsonCommand(arguments, streams);
   if (command == QLatin1String("convert")) return RunConvertCommand(arguments, streams);
+  if (command == QLatin1String("--version")) {
+    streams.out << "imarok " << kImarokVersion << '\n';
+    return kExitDone;
+  }
   if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
       command == QLatin1String("help")) {
     streams.out << GeneralHelp(program);

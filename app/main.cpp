@@ -1,13 +1,18 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/launch_choice.h"
 #include "editor/main_window.h"
 
 int main(int argc, char* argv[]) {
-  // With arguments: a command, headless. Without: the window.
-  if (argc > 1) return RunCommandLine(argc, argv);
+  // A command runs headless; no arguments, or only images and workbooks, open the window.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const LaunchChoice launch = ChooseLaunch(arguments);
+  if (!launch.window) return RunCommandLine(argc, argv);
   QApplication app(argc, argv);
   MainWindow window;
   window.show();
+  window.OpenFiles(launch.files);
   return app.exec();
 }

@@ -40,6 +40,8 @@ ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
 
 QString ImportBar::MainPath() const { return path_->text(); }
 
+void ImportBar::SetMainPath(const QString& path) { path_->SetText(path); }
+
 bool ImportBar::CustomSizeSelected() const { return custom_->isChecked(); }
 
 QSize ImportBar::CustomSize() const {

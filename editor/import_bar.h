@@ -18,6 +18,8 @@ class ImportBar : public QGroupBox {
   ImportBar(FileChooser& chooser, QWidget* parent);
 
   QString MainPath() const;
+  /// Writes the path into the box, as typing it would.
+  void SetMainPath(const QString& path);
   /// Whether `自定义缩放单选框` is selected.
   bool CustomSizeSelected() const;
   /// The custom width and height boxes as integers, unbounded (may be zero or negative).

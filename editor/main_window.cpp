@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QProgressBar>
 #include <QScreen>
@@ -149,6 +150,16 @@ void MainWindow::LoadMainImage() {
         AutomaticCanvasSize(ProbeImageWidth(loaded.bytes), ProbeImageHeight(loaded.bytes)));
   }
   setFixedSize(kWindowWidth, canvas_->height() + kHeightAboveCanvas);
+}
+
+void MainWindow::OpenFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("zorv"), Qt::CaseInsensitive) == 0) {
+      RunExchange([this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
+    } else {
+      import_bar_->SetMainPath(path);
+    }
+  }
 }
 
 void MainWindow::StartPreview(PreviewMode mode) {

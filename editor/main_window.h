@@ -35,6 +35,9 @@ class MainWindow : public QWidget {
 
   /// Reads the main image named by `导入主路径` onto the canvas and sizes canvas and window.
   void LoadMainImage();
+  /// Opens files given at start-up, in order: a scheme workbook (.zorv) is imported as a drop on
+  /// the list would import it, anything else becomes the main image.
+  void OpenFiles(const QStringList& paths);
 
  private:
   void Build();

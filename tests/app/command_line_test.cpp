@@ -2,9 +2,11 @@
 #include <QTest>
 
 #include "app/input_list.h"
+#include "app/launch_choice.h"
 #include "app/progress_line.h"
 #include "app/render_options.h"
 #include "app/render_plan.h"
+#include "app/version.h"
 #include "cli_fixtures.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
@@ -36,6 +38,8 @@ class CommandLineTest : public QObject {
     QTest::newRow("no command") << QStringList{} << 2 << "No command given.";
     QTest::newRow("unknown command") << QStringList{"paint"} << 2 << "Unknown command: paint";
     QTest::newRow("general help") << QStringList{"--help"} << 0 << "convert";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QStringLiteral("imarok %1\n").arg(kImarokVersion);
     QTest::newRow("render help") << QStringList{render, "--help"} << 0 << "--overwrite";
     QTest::newRow("render nothing") << QStringList{render} << 2 << "--layers is missing.";
     QTest::newRow("unknown option")
@@ -339,6 +343,31 @@ class CommandLineTest : public QObject {
     // A workbook is read whatever its name says.
     QVERIFY(QFile::copy(Path("trip.zorv"), Path("trip.bin")));
     QCOMPARE(Run({"json", Path("trip.bin")}).out, original + '\n');
+  }
+
+  void ChoosesLaunch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("nothing") << QStringList{} << true;
+    QTest::newRow("a photo") << QStringList{"photo.jpg"} << true;
+    QTest::newRow("photo and workbook") << QStringList{"a/p.PNG", "shop.zorv", "b.jpeg"} << true;
+    QTest::newRow("a command") << QStringList{"render", "--layers", "l.json"} << false;
+    QTest::newRow("an option") << QStringList{"--version"} << false;
+    QTest::newRow("a layer JSON") << QStringList{"shop.json"} << false;
+    QTest::newRow("a mistyped command") << QStringList{"rendr"} << false;
+    QTest::newRow("a photo and an option") << QStringList{"photo.jpg", "--quiet"} << false;
+    QTest::newRow("an option named like a photo") << QStringList{"-x.png"} << false;
+  }
+
+  void ChoosesLaunch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, window);
+    const LaunchChoice choice = ChooseLaunch(arguments);
+    QCOMPARE(choice.window, window);
+    QCOMPARE(choice.files.size(), window ? arguments.size() : 0);
+    for (qsizetype i = 0; i < choice.files.size(); ++i) {
+      QCOMPARE(choice.files[i], QFileInfo(arguments[i]).absoluteFilePath());
+    }
   }
 
   void ProgressText_data() {

@@ -523,6 +523,27 @@ class MainWindowTest : public QObject {
     QVERIFY(h.messages.messages.isEmpty());
   }
 
+  // Files named at start-up ("imarok photo.png shop.zorv"): the photo is the main image, the
+  // workbook's layers are imported.
+  void OpensFilesGivenAtStartUp() {
+    Harness h;
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("启动"));
+    h.Click(QStringLiteral("文字添加至列表"));
+    const QString scheme = h.Path(QStringLiteral("shop.zorv"));
+    h.chooser.answers = {scheme};
+    h.Click(QStringLiteral("导出方案"));
+    h.Click(QStringLiteral("清空列表按钮"));
+    const QString photo = WriteImage(h.Path(QStringLiteral("photo.png")), QSize(320, 180));
+
+    h.window.OpenFiles({photo, scheme});
+    QCOMPARE(h.Edit(QStringLiteral("导入主路径"))->text(), photo);
+    QCOMPARE(h.Canvas()->size(), QSize(320, 180));
+    QCOMPARE(h.Table()->RowCount(), 1);
+    QCOMPARE(h.Table()->CellText(0, kTextColumn), QStringLiteral("启动"));
+    QCOMPARE(h.messages.messages.last().first,
+             QStringLiteral("从文件") + scheme + QStringLiteral("导入了1行数据"));
+  }
+
   void ExchangeButtonsMoveTheListOutAndBackIn() {
     Harness h;
     QStringList busy_buttons;  // exchange buttons found enabled while a message was shown

@@ -1,0 +1,44 @@
+# bash completion for imarok. Options come from the program's own help texts, so they stay in
+# step with it; the values of the options that name files complete to the files they take.
+_imarok() {
+  local cur prev words cword split
+  _init_completion -s || return
+
+  local images='@(png|jpg|jpeg)' layers='@(json|zorv)'
+  if ((cword == 1)); then
+    if [[ $cur == -* ]]; then
+      COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+    else
+      COMPREPLY=($(compgen -W 'render script json convert help' -- "$cur"))
+      _filedir '@(png|jpg|jpeg|zorv)'
+    fi
+    return
+  fi
+
+  local command=${words[1]}
+  if [[ $command == render ]]; then
+    case $prev in
+      --layers) _filedir "$layers"; return ;;
+      --out) _filedir -d; return ;;
+      -o) _filedir "$images"; return ;;
+      --inputs-from) _filedir; return ;;
+      --format) COMPREPLY=($(compgen -W 'png jpg same' -- "$cur")); return ;;
+      --progress) COMPREPLY=($(compgen -W 'json' -- "$cur")); return ;;
+      --quality | -j | --suffix | --shard) return ;;
+    esac
+    $split && return
+  fi
+  case $command in
+    render | script | json | convert)
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1" "$command --help")' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+      elif [[ $command == render ]]; then
+        _filedir "$images"
+      else
+        _filedir "$layers"
+      fi
+      ;;
+    *) _filedir '@(png|jpg|jpeg|zorv)' ;;
+  esac
+} && complete -F _imarok imarok
