@@ -75,14 +75,20 @@ RenderPlan PlanRender(const RenderOptions& options) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
+  // A file named twice (itself and in its folder, or by two spellings) is one input.
+  QSet<QString> input_keys;
+  entries.removeIf([&input_keys](const Entry& entry) {
+    if (!entry.failure.isEmpty()) return false;
+    const QString key = Key(entry.path);
+    if (input_keys.contains(key)) return true;
+    input_keys.insert(key);
+    return false;
+  });
+
   RenderPlan plan;
   const auto fail = [&plan](const QString& input, const QString& output, const QString& reason) {
     plan.failures.append({input, output, reason, input + QStringLiteral(": ") + reason});
   };
-  QSet<QString> input_keys;
-  for (const Entry& entry : entries) {
-    if (entry.failure.isEmpty()) input_keys.insert(Key(entry.path));
-  }
   QHash<QString, QString> claimed;  // output key → the input that writes it
   for (qsizetype position = 0; position < entries.size(); ++position) {
     // Outputs are claimed over every share, so that all shares agree on who writes what.

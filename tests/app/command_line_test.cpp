@@ -240,7 +240,9 @@ class CommandLineTest : public QObject {
     QVERIFY(WriteFile(Path("shard/two/p0.png"), "x"));  // the same output as shard/one/p0.png
     expected << Path("shard/two/p0.png") << Path("shard/missing.png");
     expected.sort();
-    const QStringList arguments = {Path("shard/two"), Path("shard/one"), Path("shard/missing.png")};
+    // shard/one/p3.png is named twice: in its folder and by a second spelling.
+    const QStringList arguments = {Path("shard/two"), Path("shard/one"), Path("shard/missing.png"),
+                                   Path("shard/two/../one/p3.png")};
     QStringList reversed = arguments;
     std::reverse(reversed.begin(), reversed.end());
 
