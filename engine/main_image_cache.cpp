@@ -1,24 +1,26 @@
 #include "engine/main_image_cache.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "engine/image_codec.h"
 #include "engine/stamping.h"
 
-QImage MainImageCache::CanvasFor(const QString& path) {
+MainImageCache::FileStamp MainImageCache::StampOf(const QString& path) {
   const QFileInfo info(path);
-  const qint64 size = info.size();
-  const QDateTime modified = info.lastModified();
-  if (!canvas_.isNull() && path == path_ && size == size_ && modified == modified_) {
-    return canvas_;
-  }
-  canvas_ = QImage();  // freed before the next decode, not after
-  QImage canvas = MakeCanvas(DecodeImageFile(path));
-  if (!canvas.isNull()) {
-    path_ = path;
-    size_ = size;
-    modified_ = modified;
-    canvas_ = canvas;
-  }
-  return canvas;
+  return {path, info.size(), info.lastModified()};
+}
+
+QImage MainImageCache::TakeCanvas(const QString& path) {
+  last_ = StampOf(path);
+  QImage canvas = std::exchange(kept_, QImage());
+  if (!canvas.isNull() && kept_stamp_ == last_) return canvas;
+  canvas = QImage();  // freed before the decode, not after
+  return MakeCanvas(DecodeImageFile(path));
+}
+
+void MainImageCache::KeepLast(const QImage& canvas) {
+  if (canvas.isNull()) return;
+  kept_ = canvas;
+  kept_stamp_ = last_;
 }

@@ -4,18 +4,29 @@
 #include <QImage>
 #include <QString>
 
-/// The canvas of the main image that the last pass decoded, kept for the next pass while the
-/// file stays the same (path, size and modification time), so that passes repeated over one
-/// photo decode it once. Holds one canvas. Not thread-safe: one pass at a time uses it.
+/// The canvas of a main image that a superseded pass made but did not draw on, kept for the next
+/// pass while the file stays the same (path, size and modification time): the pass that
+/// replaces a superseded one does not decode the photo again. A canvas is handed out, never
+/// shared with a pass that draws, so drawing copies nothing. Not thread-safe: one pass at a time
+/// uses it.
 class MainImageCache {
  public:
-  /// The canvas (MakeCanvas) of the image at path, kept or decoded now; null when the file
-  /// cannot be decoded (which is not kept).
-  QImage CanvasFor(const QString& path);
+  /// MakeCanvas of the image at path: the kept canvas when it is that file's (it is then no
+  /// longer kept), else decoded now; null when the file cannot be decoded.
+  QImage TakeCanvas(const QString& path);
+  /// Keeps the canvas that the last TakeCanvas gave, which its pass will not draw on.
+  void KeepLast(const QImage& canvas);
 
  private:
-  QString path_;
-  qint64 size_ = -1;
-  QDateTime modified_;
-  QImage canvas_;
+  struct FileStamp {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const QString& path);
+
+  FileStamp last_;  ///< the file of the last TakeCanvas, as it was before its decode
+  FileStamp kept_stamp_;
+  QImage kept_;
 };

@@ -5,7 +5,12 @@
 PreviewWorker::PreviewWorker(QObject* parent, CanvasSource canvas_source)
     : QObject(parent), canvas_source_(std::move(canvas_source)) {
   if (!canvas_source_) {
-    canvas_source_ = [this](const QString& path) { return main_images_.CanvasFor(path); };
+    // A pass superseded by now stops before its first layer: its canvas stays as decoded.
+    canvas_source_ = [this](const QString& path) {
+      QImage canvas = main_images_.TakeCanvas(path);
+      if (stop_.load()) main_images_.KeepLast(canvas);
+      return canvas;
+    };
   }
   pool_.setMaxThreadCount(1);
 }

@@ -136,21 +136,25 @@ class PreviewWorkerTest : public QObject {
     QCOMPARE(ready.at(0).at(0).value<QImage>().size(), QSize(64, 48));
   }
 
-  // The kept canvas is the file's as long as the file stays the same, and follows it when it
-  // changes.
-  void MainImageCacheFollowsTheFile() {
+  // A kept canvas serves the next pass over the same file once, and never a changed file.
+  void MainImageCacheKeepsOnlyTheSameFile() {
     const QString path = Write(QStringLiteral("changing.png"), Encode(SolidImage(30, 20, Qt::red)));
     MainImageCache cache;
-    const QImage first = cache.CanvasFor(path);
+    const QImage first = cache.TakeCanvas(path);
     QCOMPARE(first.size(), QSize(30, 20));
-    QCOMPARE(cache.CanvasFor(path).cacheKey(), first.cacheKey());  // kept, not decoded again
+    cache.KeepLast(first);
+    QCOMPARE(cache.TakeCanvas(path).cacheKey(), first.cacheKey());   // kept, not decoded again
+    QVERIFY(cache.TakeCanvas(path).cacheKey() != first.cacheKey());  // handed out once
+
+    cache.KeepLast(cache.TakeCanvas(path));
     QVERIFY(
         !Write(QStringLiteral("changing.png"), Encode(SolidImage(40, 10, Qt::green))).isEmpty());
-    const QImage second = cache.CanvasFor(path);
+    const QImage second = cache.TakeCanvas(path);
     QCOMPARE(second.size(), QSize(40, 10));
     QCOMPARE(PixelAt(second, 1, 1), qRgb(0, 255, 0));
+    cache.KeepLast(second);
     QVERIFY(QFile::remove(path));
-    QVERIFY(cache.CanvasFor(path).isNull());
+    QVERIFY(cache.TakeCanvas(path).isNull());
   }
 
  private:
