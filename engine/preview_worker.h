@@ -15,9 +15,10 @@
 /// runs its renders. Each Request supersedes the one before: the running pass stops at its next
 /// step (before the main image's decode, between layers) and its result is dropped; a request
 /// that is superseded before its pass starts never starts. So at most one pass runs and one
-/// input waits, and only the latest preview is delivered. The main image's canvas is kept for the
-/// next pass while the file stays the same (MainImageCache). Signals arrive on the thread that owns
-/// the worker (the window's), by queued connection; the pass itself sees only its input.
+/// input waits, and only the latest preview is delivered. The canvas that a superseded pass decoded
+/// serves the pass that replaces it while the file stays the same (MainImageCache). Signals arrive
+/// on the thread that owns the worker (the window's), by queued connection; the pass itself sees
+/// only its input.
 class PreviewWorker : public QObject {
   Q_OBJECT
 
