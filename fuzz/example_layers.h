@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QVector>
+
+#include "document/layer_row.h"
+
+/// A text layer (微软雅黑, two lines, translucent) and a picture layer naming "D:\pics\pic.png",
+/// as a list made on Windows holds them: the fuzz inputs' seeds and the lists they start from.
+QVector<LayerRow> ExampleLayers();

@@ -1,0 +1,14 @@
+#include "fuzz/fuzz_folder.h"
+
+#include <QFile>
+
+QString FuzzFolder::Path(const QString& name) const { return dir_.filePath(name); }
+
+QString FuzzFolder::Write(const QString& name, const QByteArray& bytes) const {
+  const QString path = Path(name);
+  QFile file(path);
+  if (!dir_.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    return {};
+  }
+  return path;
+}

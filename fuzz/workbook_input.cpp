@@ -1,0 +1,39 @@
+#include "fuzz/workbook_input.h"
+
+#include <optional>
+
+#include "exchange/scheme_workbook.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/row_difference.h"
+
+namespace {
+
+// The round trip is checked on lists up to this size; beyond it the check would cost more than
+// the read.
+constexpr qsizetype kRoundTripRows = 1000;
+
+QString CheckRoundTrip(const QVector<LayerRow>& rows, const FuzzFolder& folder) {
+  if (rows.isEmpty() || rows.size() > kRoundTripRows) return {};
+  const QString copy = folder.Path(QStringLiteral("copy.zorv"));
+  QString reason;
+  if (!WriteSchemeWorkbook(rows, copy, &reason)) {
+    return reason.isEmpty() ? QStringLiteral("a refused export gives no reason") : QString();
+  }
+  const std::optional<QVector<LayerRow>> again = ReadSchemeWorkbook(copy, &reason);
+  if (!again) return QStringLiteral("the exported workbook is refused: ") + reason;
+  const QString changed = RowDifference(rows, *again);
+  return changed.isEmpty() ? QString() : QStringLiteral("exported and imported, ") + changed;
+}
+
+}  // namespace
+
+QString FuzzWorkbook(const QByteArray& data) {
+  const FuzzFolder folder;
+  const QString path = folder.Write(QStringLiteral("scheme.zorv"), data);
+  if (path.isEmpty()) return {};
+  QString reason;
+  const std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &reason);
+  if (!rows)
+    return reason.isEmpty() ? QStringLiteral("a refused workbook gives no reason") : QString();
+  return CheckRoundTrip(*rows, folder);
+}
