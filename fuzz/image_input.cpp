@@ -114,6 +114,11 @@ QString FuzzImage(const QByteArray& data) {
 
   const QImage decoded = BytesToBitmap(image);
   const QSize probed(ProbeImageWidth(image), ProbeImageHeight(image));
+  if (qint64{probed.width()} * probed.height() > kMaxDecodePixels) {
+    return QStringLiteral("the probes give %1 x %2, beyond the decode limit")
+        .arg(probed.width())
+        .arg(probed.height());
+  }
   if (decoded.isNull()) return {};
   // A format that cannot tell its size from the header (ICNS) probes as 0 x 0.
   if (!probed.isEmpty() && probed != decoded.size()) {

@@ -28,6 +28,7 @@ QByteArray ImageFuzzInput(const ImageFuzzValues& values, const QByteArray& image
 
 /// One input for the image readers: the values, then the bytes of an image file. Decodes the
 /// image, probes its size, stamps a text onto it (TxtToPic) and the image onto itself
-/// (PicToPic). Checks that a size the probes give is the size a decode gives and that each stamp of
-/// a decodable image gives a PNG of its size. Returns the first broken promise, or empty.
+/// (PicToPic). Checks that the probes never give a size beyond the decode limit nor one other than
+/// a decode's and that each stamp of a decodable image gives a PNG of its size. Returns the first
+/// broken promise, or empty.
 QString FuzzImage(const QByteArray& data);
