@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 #include <variant>
 
 #include "app/command_line.h"
@@ -48,7 +50,8 @@ QString CheckRenderParse(const QStringList& arguments) {
   }
   const auto* options = std::get_if<RenderOptions>(&parsed);
   if (options == nullptr) return {};
-  if (options->layers_path.isEmpty() || options->inputs.isEmpty() ||
+  if (options->layers_path.isEmpty() ||
+      (options->inputs.isEmpty() && options->inputs_from.isEmpty()) ||
       options->out_dir.isEmpty() == options->out_file.isEmpty() || options->jobs < 1 ||
       options->quality < 0 || options->quality > 100) {
     return QStringLiteral("render options parsed incomplete from: ") + arguments.join(u' ');
@@ -78,11 +81,19 @@ QString CheckRun(const QStringList& arguments, const FuzzFolder& folder) {
   return {};
 }
 
+// An argument that could reach outside the folder (a '/' anywhere but in a shard's K/N) or read
+// standard input ("-"), which would make a run depend on more than its input.
+bool ReachesOutside(const QString& argument) {
+  static const QRegularExpression kShard(QStringLiteral("^(--shard=)?[-+0-9 ]*/[-+0-9 ]*$"));
+  return (argument.contains(u'/') && !kShard.match(argument).hasMatch()) ||
+         argument == QLatin1String("-") || argument.endsWith(QLatin1String("=-"));
+}
+
 }  // namespace
 
 QString FuzzCommandLine(const QByteArray& data) {
-  if (data.contains('/')) return {};
   QStringList arguments = QString::fromUtf8(data).split(u'\n');
+  if (std::any_of(arguments.cbegin(), arguments.cend(), ReachesOutside)) return {};
   arguments.prepend(QStringLiteral("imarok"));
   QStringList render_arguments = arguments;
   render_arguments.insert(1, QStringLiteral("render"));
