@@ -12,6 +12,8 @@
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
+#include "editor/layer_list_actions.h"
+#include "editor/layer_list_editor.h"
 #include "editor/loaded_image.h"
 #include "editor/message_box_sink.h"
 #include "editor/output_panel.h"
@@ -85,6 +87,7 @@ void MainWindow::Build() {
   scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);
   worker_ = std::make_unique<PreviewWorker>();
   table_ = new LayerTable(this);
+  list_editor_ = new LayerListEditor(*table_, this);
 
   text_panel_ = new TextLayerPanel(this);
   text_panel_->setGeometry(2, 2, 232, 220);
@@ -99,6 +102,8 @@ void MainWindow::Build() {
   progress_->setValue(0);
   progress_->setTextVisible(false);
   canvas_ = Place(new PreviewCanvas(this), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_, this,
+                       output_panel_);
 
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -111,9 +116,9 @@ void MainWindow::Build() {
   connect(picture_panel_, &PictureLayerPanel::PreviewRequested, this,
           [this] { StartPreview(PreviewMode::kPicture); });
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
-          [this] { AddTextLayer(*table_, text_panel_->Fields()); });
+          [this] { list_editor_->Append(TextLayerRow(text_panel_->Fields())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this,
-          [this] { AddPictureLayer(*table_, picture_panel_->Fields()); });
+          [this] { list_editor_->Append(PictureLayerRow(picture_panel_->Fields())); });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this, [this](int value, int maximum) {
     progress_->setRange(0, maximum);
     progress_->setValue(value);
@@ -122,7 +127,7 @@ void MainWindow::Build() {
     canvas_->SetPicture(image, QStringLiteral("无法预览：主图片无法读取或解码。"));
   });
 
-  connect(output_panel_, &OutputPanel::ClearRequested, this, [this] { ClearLayers(*table_); });
+  connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SaveAsPicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
@@ -195,7 +200,7 @@ void MainWindow::RunExchange(const std::function<void()>& exchange) {
   if (exchange_running_) return;
   exchange_running_ = true;
   output_panel_->SetExchangeBusy(true);
-  exchange();
+  list_editor_->RecordReplacement(QStringLiteral("导入"), exchange);
   output_panel_->SetExchangeBusy(false);
   exchange_running_ = false;
 }

@@ -9,6 +9,7 @@
 class Clipboard;
 class FileChooser;
 class ImportBar;
+class LayerListEditor;
 class LayerTable;
 class MessageSink;
 class OutputPanel;
@@ -44,6 +45,7 @@ class MainWindow : public QWidget {
   void StartPreview(PreviewMode mode);
   void SaveAsPicture();
   void TakeClickedPosition(const QPoint& pixel);
+  /// Runs an exchange; one that replaces the list is one undo step.
   void RunExchange(const std::function<void()>& exchange);
 
   std::unique_ptr<FileChooser> owned_chooser_;
@@ -58,6 +60,7 @@ class MainWindow : public QWidget {
   bool exchange_running_ = false;
 
   LayerTable* table_ = nullptr;
+  LayerListEditor* list_editor_ = nullptr;
   TextLayerPanel* text_panel_ = nullptr;
   PictureLayerPanel* picture_panel_ = nullptr;
   OutputPanel* output_panel_ = nullptr;
