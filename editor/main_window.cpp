@@ -14,6 +14,7 @@
 #include "editor/import_bar.h"
 #include "editor/layer_list_actions.h"
 #include "editor/layer_list_editor.h"
+#include "editor/live_preview.h"
 #include "editor/loaded_image.h"
 #include "editor/message_box_sink.h"
 #include "editor/output_panel.h"
@@ -104,6 +105,15 @@ void MainWindow::Build() {
   canvas_ = Place(new PreviewCanvas(this), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
   new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_, this,
                        output_panel_);
+  // Live previews draw over a main image shown already; a problem line stays as it is.
+  live_ = new LivePreview(
+      text_panel_, picture_panel_, table_,
+      [this](PreviewMode mode) {
+        if (canvas_->Picture().isNull()) return false;
+        StartPreview(mode);
+        return true;
+      },
+      this);
 
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -125,6 +135,7 @@ void MainWindow::Build() {
   });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this, [this](const QImage& image) {
     canvas_->SetPicture(image, QStringLiteral("无法预览：主图片无法读取或解码。"));
+    live_->Finished();
   });
 
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
@@ -168,6 +179,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
 }
 
 void MainWindow::StartPreview(PreviewMode mode) {
+  live_->Started(mode);
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                   text_panel_->Fields(), picture_panel_->Fields()));

@@ -11,6 +11,7 @@ class FileChooser;
 class ImportBar;
 class LayerListEditor;
 class LayerTable;
+class LivePreview;
 class MessageSink;
 class OutputPanel;
 class PictureLayerPanel;
@@ -61,6 +62,7 @@ class MainWindow : public QWidget {
 
   LayerTable* table_ = nullptr;
   LayerListEditor* list_editor_ = nullptr;
+  LivePreview* live_ = nullptr;
   TextLayerPanel* text_panel_ = nullptr;
   PictureLayerPanel* picture_panel_ = nullptr;
   OutputPanel* output_panel_ = nullptr;
