@@ -12,7 +12,6 @@ LivePreview::LivePreview(QWidget* text_group, QWidget* picture_group, QAbstractI
                          Start start, QObject* parent)
     : QObject(parent), start_(std::move(start)) {
   pause_.setSingleShot(true);
-  pause_.setInterval(kPauseMs);
   connect(&pause_, &QTimer::timeout, this, [this] {
     if (running_) {
       pending_ = true;
@@ -68,16 +67,8 @@ void LivePreview::Watch(QWidget* group, PreviewMode mode) {
 
 void LivePreview::Changed(PreviewMode mode) {
   mode_ = mode;
-  if (dragging_) {
-    pause_.stop();
-    if (running_) {
-      pending_ = true;
-    } else {
-      StartNow();
-    }
-    return;
-  }
-  pause_.start();
+  // While dragging, the pass starts once the event that moved the layer has written every box.
+  pause_.start(dragging_ ? 0 : kPauseMs);
 }
 
 void LivePreview::StartNow() { running_ = start_(mode_); }

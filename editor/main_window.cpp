@@ -8,6 +8,7 @@
 #include "document/file_name_of_path.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
+#include "editor/canvas_drag.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
@@ -114,6 +115,7 @@ void MainWindow::Build() {
         return true;
       },
       this);
+  ConnectCanvasDrag();
 
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -205,6 +207,26 @@ void MainWindow::SaveAsPicture() {
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {
   text_panel_->SetPosition(pixel);
   picture_panel_->SetPosition(pixel);
+}
+
+void MainWindow::ConnectCanvasDrag() {
+  auto* drag = new CanvasDrag(
+      canvas_,
+      [this] {
+        return BuildPassInput(import_bar_->MainPath(), {}, live_->Mode(), text_panel_->Fields(),
+                              picture_panel_->Fields())
+            .edited;
+      },
+      this);
+  connect(drag, &CanvasDrag::Moved, this, [this](const QPoint& position) {
+    if (live_->Mode() == PreviewMode::kPicture) {
+      picture_panel_->SetPosition(position);
+    } else {
+      text_panel_->SetPosition(position);
+    }
+  });
+  connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });
+  connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
 }
 
 void MainWindow::RunExchange(const std::function<void()>& exchange) {

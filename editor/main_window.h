@@ -46,6 +46,8 @@ class MainWindow : public QWidget {
   void StartPreview(PreviewMode mode);
   void SaveAsPicture();
   void TakeClickedPosition(const QPoint& pixel);
+  /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
+  void ConnectCanvasDrag();
   /// Runs an exchange; one that replaces the list is one undo step.
   void RunExchange(const std::function<void()>& exchange);
 
