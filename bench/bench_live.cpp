@@ -56,7 +56,7 @@ bool BenchPasses(const QString& main_path, const QVector<LayerRow>& rows) {
   const auto run = [&](MainImageCache& main_images, PassCache& cache) {
     return RunCompositingPassWith(
         BuildPassInput(main_path, rows, PreviewMode::kText, text),
-        [&](const QString& path) { return main_images.CanvasFor(path); }, {}, nullptr, &cache);
+        [&](const QString& path) { return main_images.TakeCanvas(path); }, {}, nullptr, &cache);
   };
   const BenchTiming first = Measure(3, [&] {
     MainImageCache main_images;
