@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMargin = 5;
+constexpr int kRandomPlacement = 10;
 
 QImage Rotated(const QImage& image, int degrees) {
   return image.transformed(QTransform().rotate(degrees));

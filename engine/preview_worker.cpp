@@ -58,8 +58,7 @@ void PreviewWorker::RunWaitingJobs() {
           },
           Qt::QueuedConnection);
     };
-    const QImage image =
-        RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_);
+    const QImage image = RunCompositingPassWith(job.input, canvas_source_, report, &stop_);
     if (!stop_.load()) Deliver(generation, image);
   }
 }
