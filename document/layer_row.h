@@ -5,6 +5,11 @@
 
 inline constexpr int kLayerColumnCount = 13;
 
+/// The most rows a layer list holds: a layer JSON import, a scheme workbook export and a scheme
+/// workbook import refuse more. Far beyond any real list, and small enough that the rows of an
+/// empty list of this length take a few tens of MB.
+inline constexpr int kMaxLayerRows = 100'000;
+
 /// The cells of a layer row, by column.
 enum LayerColumn : int {
   kNumberColumn = 0,  ///< row number at append time

@@ -32,12 +32,19 @@ constexpr std::array<LayerMember, 12> kLayerMembers = {{
     {"PicP_Rotate", kRotationColumn},
 }};
 
-// A TotalLayer beyond this is refused rather than allocating rows without end.
-constexpr int kMaxLayers = 1'000'000;
-
 const QString kBadJson = QStringLiteral("json格式不正确。");
 
 QString LayerPath(int number) { return QStringLiteral("PicCfg.Layer") + QString::number(number); }
+
+// The n of a member named "Layer" + n (n in decimal, no sign, no leading zero); 0 for any other.
+int LayerNumberOf(const QString& name) {
+  static const QString kPrefix = QStringLiteral("Layer");
+  if (!name.startsWith(kPrefix)) return 0;
+  const QStringView digits = QStringView(name).mid(kPrefix.size());
+  bool ok = false;
+  const int number = digits.toInt(&ok);
+  return ok && number > 0 && QString::number(number) == digits ? number : 0;
+}
 
 }  // namespace
 
@@ -73,21 +80,25 @@ std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* er
     return fail(QStringLiteral("the root holds no \"PicCfg\" object"));
   }
   const int count = TextToInt(document.GetText(QStringLiteral("PicCfg.TotalLayer"), false));
-  if (count > kMaxLayers) {
-    return fail(QStringLiteral("\"TotalLayer\" is above %1").arg(kMaxLayers));
+  if (count > kMaxLayerRows) {
+    return fail(QStringLiteral("\"TotalLayer\" is %1, more than the %2 rows a layer list holds")
+                    .arg(count)
+                    .arg(kMaxLayerRows));
   }
-  // Missing members and layers give empty cells; numbers and booleans give their text.
-  QVector<LayerRow> rows;
-  rows.reserve(std::max(count, 0));
-  for (int i = 1; i <= count; ++i) {
-    LayerRow row;
-    row.cells[kNumberColumn] = QString::number(i);
-    const QString layer = LayerPath(i) + u'.';
+  // Every row starts empty (no allocation but its number); only the layer objects the text
+  // holds are looked up, so the work follows the text's size, not TotalLayer. Missing members
+  // and layers give empty cells; numbers and booleans give their text.
+  QVector<LayerRow> rows(std::max(count, 0));
+  for (int i = 0; i < rows.size(); ++i) rows[i].cells[kNumberColumn] = QString::number(i + 1);
+  for (const QString& name : document.MemberNames(QStringLiteral("PicCfg"))) {
+    const int number = LayerNumberOf(name);
+    if (number == 0 || number > count) continue;
+    if (document.TypeOf(LayerPath(number)) != 4) continue;  // nothing but an object has members
+    const QString layer = LayerPath(number) + u'.';
     for (const LayerMember& member : kLayerMembers) {
-      row.cells[static_cast<size_t>(member.column)] =
+      rows[number - 1].cells[static_cast<size_t>(member.column)] =
           document.GetText(layer + QLatin1String(member.name), false);
     }
-    rows.append(std::move(row));
   }
   return rows;
 }

@@ -55,7 +55,8 @@ void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path
     return;
   }
   QString error;
-  std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &error);
+  QStringList unsaved_results;
+  std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &error, &unsaved_results);
   if (!rows) {
     messages_.ShowMessage(
         QStringLiteral("Nothing was imported from %1:\n%2.\nThe layer list is unchanged.")
@@ -65,7 +66,12 @@ void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path
   }
   const qsizetype count = rows->size();
   table.ReplaceRows(std::move(*rows));
-  messages_.ShowMessage(QStringLiteral("从文件") + path + QStringLiteral("导入了") +
-                            QString::number(count) + QStringLiteral("行数据"),
-                        SuccessTitle());
+  QString message = QStringLiteral("从文件") + path + QStringLiteral("导入了") +
+                    QString::number(count) + QStringLiteral("行数据");
+  if (!unsaved_results.isEmpty()) {
+    QString note = UnsavedResultsNote(unsaved_results);
+    note[0] = note[0].toUpper();
+    message += QStringLiteral("\n\n") + note + u'.';
+  }
+  messages_.ShowMessage(message, SuccessTitle());
 }

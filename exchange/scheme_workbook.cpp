@@ -1,14 +1,40 @@
 #include "exchange/scheme_workbook.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
 #include "document/layer_table.h"
 #include "exchange/xlsx_package.h"
 #include "exchange/xlsx_sheet_reader.h"
+#include "exchange/xlsx_text.h"
 #include "exchange/xlsx_writer.h"
 
 namespace {
+
+// A sheet row takes well under this as spreadsheet programs write it (the export's 13
+// shared-string cells about 600 bytes), so a sheet of the most layer rows a list holds, titles
+// included, stays under the sheet part's limit. The sheet is streamed: the limit bounds the
+// reading time of a hostile file, not the memory.
+constexpr qint64 kSheetRowBytes = 2048;
+
+// At least what the shared strings part takes for the texts: each distinct text once, escaped,
+// with room for its XML escapes and its element.
+qint64 SharedStringsBytes(const QVector<QStringList>& grid) {
+  QSet<QString> texts;
+  qint64 bytes = 0;
+  for (const QStringList& row : grid) {
+    for (const QString& text : row) {
+      if (text.isEmpty() || texts.contains(text)) continue;
+      texts.insert(text);
+      const QString escaped = EscapeXlsxText(text);
+      bytes += escaped.toUtf8().size() + 4 * (escaped.count(u'&') + escaped.count(u'<') +
+                                              escaped.count(u'>') + escaped.count(u'"'));
+      bytes += 48;  // <si><t xml:space="preserve"></t></si>
+    }
+  }
+  return bytes;
+}
 
 // Blank: nothing left once ASCII spaces and full-width spaces are taken out.
 bool IsBlank(QStringView text) {
@@ -24,7 +50,9 @@ QString CellOf(const QVector<QString>& cells, int column) {
 // blank one, then data rows 2, 3, ... up to the first whose first K cells are all blank.
 class SchemeSheetScan {
  public:
-  bool Visit(int row, const QVector<QString>& cells) {
+  bool Visit(const SheetRow& sheet_row) {
+    const int row = sheet_row.number;
+    const QVector<QString>& cells = sheet_row.cells;
     if (row < next_row_) {
       failure_ = QStringLiteral(
           "the file is damaged (the rows of its first sheet are out of "
@@ -37,32 +65,62 @@ class SchemeSheetScan {
       while (column_count_ < kSheetColumnLimit && !IsBlank(CellOf(cells, column_count_))) {
         ++column_count_;
       }
+      NoteUnsavedResults(sheet_row, column_count_ + 1);  // the blank title that ended them too
       return column_count_ > 0;
     }
     QString joined;
     for (int j = 0; j < column_count_; ++j) joined += CellOf(cells, j);
-    if (IsBlank(joined)) return false;
-    LayerRow layer;
-    for (int j = 0; j < std::min(column_count_, kLayerColumnCount); ++j) {
-      layer.cells[j] = CellOf(cells, j);
+    if (IsBlank(joined)) {
+      NoteUnsavedResults(sheet_row, column_count_);  // they ended the import
+      return false;
     }
+    if (rows_.size() == kMaxLayerRows) {
+      failure_ = QStringLiteral("the first sheet holds more than the %1 rows a layer list holds")
+                     .arg(kMaxLayerRows);
+      return false;
+    }
+    const int kept = std::min(column_count_, kLayerColumnCount);
+    NoteUnsavedResults(sheet_row, kept);
+    LayerRow layer;
+    for (int j = 0; j < kept; ++j) layer.cells[j] = CellOf(cells, j);
     rows_.append(std::move(layer));
     return true;
   }
 
+  const QStringList& unsaved_results() const { return unsaved_results_; }
   const std::optional<QString>& failure() const { return failure_; }
   QVector<LayerRow> TakeRows() { return std::move(rows_); }
 
  private:
+  // Names the cells among the first `columns` whose formulas were saved without a result.
+  void NoteUnsavedResults(const SheetRow& row, int columns) {
+    for (int j = 0; j < std::min(columns, kSheetColumnLimit); ++j) {
+      if (row.unsaved_results & (1u << j)) {
+        unsaved_results_ << QChar(u'a' + j) + QString::number(row.number);
+      }
+    }
+  }
+
   int next_row_ = 1;
   int column_count_ = 0;
   QVector<LayerRow> rows_;
+  QStringList unsaved_results_;
   std::optional<QString> failure_;
 };
 
 }  // namespace
 
 bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QString* error) {
+  if (rows.size() > kMaxLayerRows) {
+    if (error) {
+      *error = QStringLiteral(
+                   "the layer list holds %1 rows, more than the %2 a scheme workbook "
+                   "holds")
+                   .arg(rows.size())
+                   .arg(kMaxLayerRows);
+    }
+    return false;
+  }
   QVector<QStringList> grid;
   if (!rows.isEmpty()) {
     grid.reserve(rows.size() + 1);
@@ -73,20 +131,45 @@ bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QSt
     grid.append(titles);
     for (const LayerRow& row : rows) grid.append(QStringList(row.cells.begin(), row.cells.end()));
   }
+  // The import reads the shared strings whole, under a limit: a list whose texts would pass it is
+  // refused here rather than written as a workbook that cannot be read back.
+  if (SharedStringsBytes(grid) > kXlsxSharedStringsLimit) {
+    if (error) {
+      *error = QStringLiteral(
+                   "the texts of the layer list take more than the %1 MB a scheme "
+                   "workbook holds")
+                   .arg(kXlsxSharedStringsLimit / (1024 * 1024));
+    }
+    return false;
+  }
   return WriteTextWorkbook(grid, path, error);
 }
 
-std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error) {
+qint64 SchemeSheetPartLimit() { return (kMaxLayerRows + 1) * kSheetRowBytes; }
+
+QString UnsavedResultsNote(const QStringList& cells) {
+  constexpr qsizetype kNamed = 10;
+  QString names = cells.mid(0, kNamed).join(QStringLiteral(", "));
+  if (cells.size() > kNamed) names += QStringLiteral(" and %1 more").arg(cells.size() - kNamed);
+  return QStringLiteral(
+             "the formulas of the cells %1 were saved without their results (as some "
+             "programs write them) and were read as empty text")
+      .arg(names);
+}
+
+std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error,
+                                                    QStringList* unsaved_results) {
   const auto sheet = ReadXlsxFirstSheet(path, error);
   if (!sheet) return std::nullopt;
   SchemeSheetScan scan;
   const bool read = ReadSheetRows(
-      *sheet, [&scan](int row, const QVector<QString>& cells) { return scan.Visit(row, cells); },
-      error);
+      *sheet, ZipLimits{.max_part_size = SchemeSheetPartLimit()},
+      [&scan](const SheetRow& row) { return scan.Visit(row); }, error);
   if (!read) return std::nullopt;
   if (scan.failure()) {
     if (error) *error = *scan.failure();
     return std::nullopt;
   }
+  if (unsaved_results) *unsaved_results = scan.unsaved_results();
   return scan.TakeRows();
 }

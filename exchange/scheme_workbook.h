@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -12,6 +13,16 @@
 bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path,
                          QString* error = nullptr);
 
-/// Reads the data rows of a scheme workbook's first sheet. Nothing, with a reason in `error`,
-/// when the file cannot be read as a workbook.
-std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error = nullptr);
+/// Reads the data rows of a scheme workbook's first sheet (at most kMaxLayerRows).
+/// `unsaved_results` (optional) receives the addresses ("e2") of the cells read whose formulas
+/// were saved without a result, which read as empty text. Nothing, with a reason in `error`, when
+/// the file cannot be read as a workbook.
+std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error = nullptr,
+                                                    QStringList* unsaved_results = nullptr);
+
+/// The most bytes the first sheet of a scheme workbook unpacks to: what a sheet of kMaxLayerRows
+/// rows and the titles takes, with room to spare.
+qint64 SchemeSheetPartLimit();
+
+/// The note that tells the user which cells' formulas had no stored result.
+QString UnsavedResultsNote(const QStringList& cells);

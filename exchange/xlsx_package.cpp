@@ -8,7 +8,6 @@
 #include <QXmlStreamReader>
 
 #include "exchange/xlsx_xml.h"
-#include "exchange/zip_archive.h"
 
 namespace {
 
@@ -113,11 +112,6 @@ std::optional<QVector<QString>> ReadSharedStrings(const QByteArray& xml, const Q
   return strings;
 }
 
-bool HasOleSignature(QFile& file) {
-  static constexpr char kOle[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-  return file.read(8) == QByteArray(kOle, 8);
-}
-
 std::optional<ZipArchive> OpenWorkbookFile(const QString& path, QString* error) {
   const QFileInfo info(path);
   QString reason;
@@ -129,8 +123,8 @@ std::optional<ZipArchive> OpenWorkbookFile(const QString& path, QString* error) 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
       reason = QStringLiteral("the file cannot be opened (%1)").arg(file.errorString());
-    } else if (HasOleSignature(file)) {
-      reason = QStringLiteral("this file is an old binary workbook: save it as .xlsx");
+    } else if (IsOldBinaryWorkbook(file.read(8))) {
+      reason = OldBinaryWorkbookError();
     }
   }
   if (!reason.isEmpty()) {
@@ -142,8 +136,17 @@ std::optional<ZipArchive> OpenWorkbookFile(const QString& path, QString* error) 
 
 }  // namespace
 
+bool IsOldBinaryWorkbook(const QByteArray& head) {
+  static constexpr char kOle[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  return head.startsWith(QByteArray::fromRawData(kOle, 8));
+}
+
+QString OldBinaryWorkbookError() {
+  return QStringLiteral("this file is an old binary workbook: save it as .xlsx");
+}
+
 std::optional<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path, QString* error) {
-  const auto zip = OpenWorkbookFile(path, error);
+  auto zip = OpenWorkbookFile(path, error);
   if (!zip) return std::nullopt;
   const auto package = ReadRelationships(*zip, QString(), error);
   if (!package) return std::nullopt;
@@ -164,18 +167,15 @@ std::optional<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path, QString* e
     if (error) *error = QStringLiteral("the file is damaged (the first sheet is missing)");
     return std::nullopt;
   }
-  XlsxFirstSheet result;
-  result.sheet_part = sheet->target;
+  QVector<QString> shared_strings;
   const auto shared_part = TargetOfType(*relationships, u"/sharedStrings");
   if (shared_part && zip->Contains(*shared_part)) {
-    const auto shared_xml = zip->ReadPart(*shared_part, error);
+    const auto shared_xml =
+        zip->ReadPart(*shared_part, error, ZipLimits{.max_part_size = kXlsxSharedStringsLimit});
     if (!shared_xml) return std::nullopt;
     auto strings = ReadSharedStrings(*shared_xml, *shared_part, error);
     if (!strings) return std::nullopt;
-    result.shared_strings = std::move(*strings);
+    shared_strings = std::move(*strings);
   }
-  auto sheet_xml = zip->ReadPart(sheet->target, error);
-  if (!sheet_xml) return std::nullopt;
-  result.sheet_xml = std::move(*sheet_xml);
-  return result;
+  return XlsxFirstSheet{std::move(*zip), sheet->target, std::move(shared_strings)};
 }

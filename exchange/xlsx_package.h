@@ -5,15 +5,26 @@
 #include <QVector>
 #include <optional>
 
+#include "exchange/zip_archive.h"
+
 /// What a reader needs of a workbook file to read its first sheet.
 struct XlsxFirstSheet {
-  QString sheet_part;  ///< the part's name in the container, for messages
-  QByteArray sheet_xml;
+  ZipArchive archive;               ///< the open container, to stream the sheet part from
+  QString sheet_part;               ///< the sheet part's name in the container
   QVector<QString> shared_strings;  ///< decoded texts, by index
 };
 
+/// The most bytes the shared strings part of a workbook unpacks to when it is read; it is read
+/// whole.
+inline constexpr qint64 kXlsxSharedStringsLimit = 64LL * 1024 * 1024;
+
+/// Whether the bytes begin as an old binary workbook (.xls, an OLE compound file) does.
+bool IsOldBinaryWorkbook(const QByteArray& head);
+/// The reason given for an old binary workbook, wherever one is refused.
+QString OldBinaryWorkbookError();
+
 /// Opens the workbook file at `path` (an .xlsx container), follows the package and workbook
-/// relationships to the first sheet and reads it with the shared strings. Nothing, with a reason
-/// in `error`, when the file is missing, not a workbook (an old binary .xls included), damaged,
-/// holds a DTD or breaks the size limits of ZipArchive.
+/// relationships to the first sheet and reads the shared strings; the sheet itself is left to
+/// be streamed. Nothing, with a reason in `error`, when the file is missing, not a workbook (an
+/// old binary .xls included), damaged, holds a DTD or breaks the size limits of ZipArchive.
 std::optional<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path, QString* error);

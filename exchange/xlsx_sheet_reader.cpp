@@ -22,39 +22,49 @@ int ColumnOfReference(QStringView reference) {
   return column;
 }
 
+struct CellText {
+  QString text;
+  bool result_unsaved = false;  ///< a formula without a stored result
+};
+
 // Reads the `c` element the reader stands on, up to its end, as the text a cell shows.
-QString ReadCellText(QXmlStreamReader& reader, const QVector<QString>& shared_strings) {
+CellText ReadCellText(QXmlStreamReader& reader, const QVector<QString>& shared_strings) {
   const QString type = reader.attributes().value(QLatin1String("t")).toString();
   QString stored;
   std::optional<QString> inline_text;
+  bool has_formula = false;
   while (reader.readNextStartElement()) {
     if (reader.name() == u"v") {
       stored = reader.readElementText(QXmlStreamReader::IncludeChildElements);
     } else if (reader.name() == u"is") {
       inline_text = ReadRichText(reader);
     } else {
+      has_formula = has_formula || reader.name() == u"f";
       reader.skipCurrentElement();  // the formula, extensions
     }
   }
-  if (type == u"inlineStr" || (inline_text && stored.isEmpty())) return inline_text.value_or("");
+  // An empty stored value is a result only for a formula of text ("str"): an empty string.
+  if (has_formula && stored.isEmpty() && !inline_text && type != u"str") return {{}, true};
+  if (type == u"inlineStr" || (inline_text && stored.isEmpty())) {
+    return {inline_text.value_or("")};
+  }
   if (type == u"s") {
     bool ok = false;
     const int index = stored.trimmed().toInt(&ok);
-    return ok && index >= 0 && index < shared_strings.size() ? shared_strings[index] : QString();
+    return {ok && index >= 0 && index < shared_strings.size() ? shared_strings[index] : QString()};
   }
-  if (type == u"str") return DecodeXlsxText(stored);
+  if (type == u"str") return {DecodeXlsxText(stored)};
   if (type == u"b") {
-    if (stored.trimmed() == u"1") return QStringLiteral("TRUE");
-    if (stored.trimmed() == u"0") return QStringLiteral("FALSE");
-    return stored;
+    if (stored.trimmed() == u"1") return {QStringLiteral("TRUE")};
+    if (stored.trimmed() == u"0") return {QStringLiteral("FALSE")};
+    return {stored};
   }
-  if (type == u"e" || type == u"d") return stored;
-  return stored.isEmpty() ? QString() : FormatGeneralNumber(stored);
+  if (type == u"e" || type == u"d") return {stored};
+  return {stored.isEmpty() ? QString() : FormatGeneralNumber(stored)};
 }
 
-// Reads the `row` element the reader stands on, up to its end.
-QVector<QString> ReadRowCells(QXmlStreamReader& reader, const QVector<QString>& shared_strings) {
-  QVector<QString> cells;
+// Reads the `row` element the reader stands on, up to its end, into `row`.
+void ReadRowCells(QXmlStreamReader& reader, const QVector<QString>& shared_strings, SheetRow& row) {
   int column = 0;
   while (reader.readNextStartElement()) {
     if (reader.name() != u"c") {
@@ -63,32 +73,49 @@ QVector<QString> ReadRowCells(QXmlStreamReader& reader, const QVector<QString>& 
     }
     const int referenced = ColumnOfReference(reader.attributes().value(QLatin1String("r")));
     column = referenced > 0 ? referenced : column + 1;
-    const QString text = ReadCellText(reader, shared_strings);
-    if (column <= kSheetColumnLimit && !text.isEmpty()) {
-      if (cells.size() < column) cells.resize(column);
-      cells[column - 1] = text;
+    const CellText cell = ReadCellText(reader, shared_strings);
+    if (column > kSheetColumnLimit) continue;
+    if (cell.result_unsaved) row.unsaved_results |= 1u << (column - 1);
+    if (!cell.text.isEmpty()) {
+      if (row.cells.size() < column) row.cells.resize(column);
+      row.cells[column - 1] = cell.text;
     }
   }
-  return cells;
 }
 
 }  // namespace
 
-bool ReadSheetRows(const XlsxFirstSheet& sheet, const SheetRowVisitor& visit, QString* error) {
-  QXmlStreamReader reader(sheet.sheet_xml);
-  if (!EnterRootElement(reader, sheet.sheet_part, error)) return false;
+bool ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
+                   const SheetRowVisitor& visit, QString* error) {
+  const std::unique_ptr<ZipPartStream> stream =
+      sheet.archive.OpenPart(sheet.sheet_part, error, limits);
+  if (!stream) return false;
+  QXmlStreamReader reader(stream.get());
+  QString xml_error;
+  bool stopped = !EnterRootElement(reader, sheet.sheet_part, &xml_error);
   int row = 0;
-  while (!reader.atEnd()) {
+  while (!stopped && !reader.atEnd()) {
     if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"row") continue;
     bool numbered = false;
     const int number = reader.attributes().value(QLatin1String("r")).toInt(&numbered);
     row = numbered ? number : row + (row < kLastSheetRow ? 1 : 0);
-    const QVector<QString> cells = ReadRowCells(reader, sheet.shared_strings);
+    SheetRow read{row, {}, 0};
+    ReadRowCells(reader, sheet.shared_strings, read);
     if (reader.hasError()) break;
-    if (!visit(row, cells)) return true;
+    stopped = !visit(read);
   }
-  if (reader.hasError()) {
-    if (error) *error = XmlFailure(reader, sheet.sheet_part);
+  if (stopped && xml_error.isEmpty()) {
+    char rest[64 * 1024];
+    while (stream->read(rest, sizeof rest) > 0) {
+    }
+  }
+  // A damaged or oversized part stops the XML reader too; the part's own reason comes first.
+  if (stream->Failure()) {
+    if (error) *error = *stream->Failure();
+    return false;
+  }
+  if (!xml_error.isEmpty() || reader.hasError()) {
+    if (error) *error = xml_error.isEmpty() ? XmlFailure(reader, sheet.sheet_part) : xml_error;
     return false;
   }
   return true;

@@ -9,13 +9,24 @@
 /// The columns a sheet reader keeps: a to z, those with a single-letter address.
 inline constexpr int kSheetColumnLimit = 26;
 
-/// Called with a row's 1-based number and the texts of its columns a to z (index 0 is a; the
-/// vector ends after the last non-empty one). Returns false to stop reading.
-using SheetRowVisitor = std::function<bool(int row, const QVector<QString>& cells)>;
+/// One row of a sheet as read.
+struct SheetRow {
+  int number = 0;               ///< 1-based
+  QVector<QString> cells;       ///< columns a to z (index 0 is a), up to the last non-empty one
+  quint32 unsaved_results = 0;  ///< bit j: column j holds a formula saved without its result
+};
 
-/// Reads the rows of the first sheet in file order and hands each to `visit`. Cells are read as
+/// Called with each row in file order. Returns false to stop reading.
+using SheetRowVisitor = std::function<bool(const SheetRow& row)>;
+
+/// Reads the rows of the first sheet in file order, streaming the sheet part under the limits,
+/// and hands each to `visit`. Cells are read as
 /// text: strings (shared, inline, formula results) as they are, booleans as "TRUE" / "FALSE",
-/// errors as their code ("#DIV/0!"), numbers as the General format shows them. Cells and rows
-/// without an `r` reference follow the one before. False, with a reason in `error`, when the
-/// sheet is not well-formed up to where reading stopped.
-bool ReadSheetRows(const XlsxFirstSheet& sheet, const SheetRowVisitor& visit, QString* error);
+/// errors as their code ("#DIV/0!"), numbers as the General format shows them; a formula saved
+/// without its result (as some libraries write them) as empty text, marked in the row. Cells and
+/// rows
+/// without an `r` reference follow the one before. The rest of the part is read after `visit`
+/// stops, unparsed, so that a damaged part is noticed. False, with a reason in `error`, when the
+/// sheet is not well-formed up to where reading stopped, is damaged or breaks the limits.
+bool ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
+                   const SheetRowVisitor& visit, QString* error);

@@ -11,22 +11,6 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
-QString SizeLimitError(const QString& name, qint64 limit) {
-  return QStringLiteral("the part %1 of the file unpacks beyond %2 MB")
-      .arg(name)
-      .arg(limit / (1024 * 1024));
-}
-
-QString RatioError(const QString& name, qint64 ratio) {
-  return QStringLiteral("the part %1 of the file inflates more than %2 times its packed size")
-      .arg(name)
-      .arg(ratio);
-}
-
-bool BreaksRatio(qint64 unpacked, qint64 packed, const ZipLimits& limits) {
-  return unpacked > limits.ratio_floor && unpacked / limits.max_ratio > packed;
-}
-
 }  // namespace
 
 struct ZipArchive::Handle {
@@ -72,12 +56,12 @@ std::optional<ZipArchive> ZipArchive::Open(const QString& path, QString* error) 
 
 bool ZipArchive::Contains(const QString& name) const { return entries_.contains(name.toLower()); }
 
-std::optional<QByteArray> ZipArchive::ReadPart(const QString& name, QString* error,
-                                               const ZipLimits& limits) const {
+std::unique_ptr<ZipPartStream> ZipArchive::OpenPart(const QString& name, QString* error,
+                                                    const ZipLimits& limits) const {
   const auto entry = entries_.constFind(name.toLower());
   if (entry == entries_.cend()) {
     SetError(error, QStringLiteral("the file holds no part %1").arg(name));
-    return std::nullopt;
+    return nullptr;
   }
   const QString damaged = QStringLiteral("the file is damaged (part %1)").arg(name);
   unzFile file = handle_->file;
@@ -86,52 +70,46 @@ std::optional<QByteArray> ZipArchive::ReadPart(const QString& name, QString* err
   if (unzGoToFilePos64(file, &position) != UNZ_OK ||
       unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     SetError(error, damaged);
-    return std::nullopt;
+    return nullptr;
   }
   if (info.flag & 1) {
     SetError(error, QStringLiteral("the part %1 of the file is encrypted").arg(name));
-    return std::nullopt;
+    return nullptr;
   }
   // The sizes in the directory can lie, so they are checked here and again while inflating.
   const qint64 packed = static_cast<qint64>(std::min<quint64>(info.compressed_size, 1ULL << 62));
   const quint64 declared = info.uncompressed_size;
   if (declared > static_cast<quint64>(limits.max_part_size)) {
-    SetError(error, SizeLimitError(name, limits.max_part_size));
-    return std::nullopt;
+    SetError(error, ZipSizeLimitError(name, limits.max_part_size));
+    return nullptr;
   }
-  if (BreaksRatio(static_cast<qint64>(declared), packed, limits)) {
-    SetError(error, RatioError(name, limits.max_ratio));
-    return std::nullopt;
+  if (BreaksZipRatio(static_cast<qint64>(declared), packed, limits)) {
+    SetError(error, ZipRatioError(name, limits));
+    return nullptr;
   }
   if (unzOpenCurrentFile(file) != UNZ_OK) {
     SetError(error, damaged);
-    return std::nullopt;
+    return nullptr;
   }
+  auto stream = std::make_unique<ZipPartStream>(file, name, packed, limits);
+  stream->open(QIODevice::ReadOnly);
+  return stream;
+}
+
+std::optional<QByteArray> ZipArchive::ReadPart(const QString& name, QString* error,
+                                               const ZipLimits& limits) const {
+  const std::unique_ptr<ZipPartStream> stream = OpenPart(name, error, limits);
+  if (!stream) return std::nullopt;
   QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(declared));
   char chunk[64 * 1024];
-  std::optional<QString> failure;
   for (;;) {
-    const int got = unzReadCurrentFile(file, chunk, sizeof chunk);
-    if (got < 0) {
-      failure = damaged;
-      break;
-    }
-    if (got == 0) break;
-    if (bytes.size() + got > limits.max_part_size) {
-      failure = SizeLimitError(name, limits.max_part_size);
-      break;
-    }
+    const qint64 got = stream->read(chunk, sizeof chunk);
+    if (got <= 0) break;
     bytes.append(chunk, got);
-    if (BreaksRatio(bytes.size(), packed, limits)) {
-      failure = RatioError(name, limits.max_ratio);
-      break;
-    }
   }
-  const int closed = unzCloseCurrentFile(file);  // reports a CRC mismatch once all was read
-  if (!failure && closed != UNZ_OK) failure = damaged;
-  if (failure) {
-    SetError(error, *failure);
+  stream->close();
+  if (stream->Failure()) {
+    SetError(error, *stream->Failure());
     return std::nullopt;
   }
   return bytes;

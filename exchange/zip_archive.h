@@ -6,12 +6,7 @@
 #include <memory>
 #include <optional>
 
-/// How far one part of a zip container may unpack.
-struct ZipLimits {
-  qint64 max_part_size = 64LL * 1024 * 1024;  ///< bytes one part may unpack to
-  qint64 max_ratio = 100;                     ///< unpacked / packed size of one part
-  qint64 ratio_floor = 1024 * 1024;           ///< parts up to this size skip the ratio check
-};
+#include "exchange/zip_part_stream.h"
 
 /// Read-only access to the parts of a zip container, guarded against parts that unpack too far.
 /// Part names are matched without regard to case, as Office packages name them. One archive
@@ -30,6 +25,12 @@ class ZipArchive {
   /// damaged, encrypted or breaks the limits.
   std::optional<QByteArray> ReadPart(const QString& name, QString* error,
                                      const ZipLimits& limits = {}) const;
+  /// One part as a stream inflated while it is read, for parts too large to hold whole. Only one
+  /// part is open at a time: the stream must be gone before the next one is opened and before
+  /// the archive. Nothing, with a reason in `error`, when the part is missing, damaged, encrypted
+  /// or declares a size beyond the limits.
+  std::unique_ptr<ZipPartStream> OpenPart(const QString& name, QString* error,
+                                          const ZipLimits& limits = {}) const;
 
  private:
   struct Handle;

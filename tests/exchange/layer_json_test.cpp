@@ -54,6 +54,7 @@ class LayerJsonTest : public QObject {
   void ExampleExportsByteForByte();
   void ExampleWithRawBackslashesImports();
   void ImportNumbersAndMissingMembers();
+  void ImportSparseLayers();
   void ImportTotalLayer_data();
   void ImportTotalLayer();
   void ImportKeepsTableOnBadJson_data();
@@ -106,6 +107,18 @@ void LayerJsonTest::ImportNumbersAndMissingMembers() {
                                      Row({"2"})}));
 }
 
+// Only members named "Layer" + a row number fill rows; the rest stay empty.
+void LayerJsonTest::ImportSparseLayers() {
+  const QString text =
+      uR"({"PicCfg":{"TotalLayer":"5","Layer04":{"PicX":"a"},"Layer+2":{"PicX":"b"},)"
+      R"("Layer0":{"PicX":"c"},"Layer6":{"PicX":"d"},"Layer 1":{"PicX":"e"},"Layer3":{"PicX":"f"},)"
+      R"("Layer5":"Txt","Layer2":["PicX"]}})"_s;
+  const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
+  QVERIFY(rows);
+  QCOMPARE(*rows, QVector<LayerRow>(
+                      {Row({"1"}), Row({"2"}), Row({"3", "", "f"}), Row({"4"}), Row({"5"})}));
+}
+
 void LayerJsonTest::ImportTotalLayer_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("rows");
@@ -122,6 +135,9 @@ void LayerJsonTest::ImportTotalLayer_data() {
   QTest::newRow("full-width digit") << total(R"("２")") << 2;
   QTest::newRow("missing") << uR"({"PicCfg":{)"_s + layer1 + QStringLiteral("}}") << 0;
   QTest::newRow("wrapped in a string") << uR"("{\"PicCfg\":{\"TotalLayer\":\"1\"}}")"_s << 1;
+  QTest::newRow("at the row limit")
+      << uR"({"PicCfg":{"TotalLayer":"%1",)"_s.arg(kMaxLayerRows) + layer1 + QStringLiteral("}}")
+      << kMaxLayerRows;
 }
 
 void LayerJsonTest::ImportTotalLayer() {
@@ -154,6 +170,8 @@ void LayerJsonTest::ImportKeepsTableOnBadJson_data() {
   QTest::newRow("PicCfg not an object") << uR"({"PicCfg":"x"})"_s;
   QTest::newRow("PicCfg null") << uR"({"PicCfg":null})"_s;
   QTest::newRow("absurd TotalLayer") << uR"({"PicCfg":{"TotalLayer":"2000000000"}})"_s;
+  QTest::newRow("TotalLayer beyond the row limit")
+      << uR"({"PicCfg":{"TotalLayer":"%1"}})"_s.arg(kMaxLayerRows + 1);
 }
 
 void LayerJsonTest::ImportKeepsTableOnBadJson() {

@@ -49,6 +49,10 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray InlineCell(const QByteArray& text, const QByteArray& reference) {
+  return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
 QByteArray InlineRow(const QByteArray& number, const QByteArray& text) {
   return "<row r=\"" + number + "\"><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
 }
@@ -162,6 +166,28 @@ class SchemeExchangeTest : public QObject {
              (QVector<RecordedMessage>{{"从文件" + path + "导入了0行数据", "成功了..."}}));
   }
 
+  // Formulas saved without a result read as empty text, and the message names their cells.
+  void ImportNamesFormulasWithoutResults() {
+    const QByteArray title = "<row r=\"1\">" + InlineCell("A", "a1") + InlineCell("B", "b1") +
+                             "<c r=\"C1\"><f>1+1</f></c></row>";
+    const QByteArray data = "<row r=\"2\">" + InlineCell("x", "a2") +
+                            "<c r=\"B2\"><f>A2</f><v></v></c><c r=\"C2\"><f>B2</f></c>"
+                            "<c r=\"D2\" t=\"str\"><f>\"\"</f><v></v></c></row>";
+    const QString path = dir_.filePath(QStringLiteral("formulas.xlsx"));
+    QVERIFY(WriteZip(path, WorkbookParts(title + data)));
+    LayerTable table;
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ImportSchemeWorkbook(table, path);
+    QCOMPARE(table.Rows(), QVector<LayerRow>{Row({"x"})});
+    QCOMPARE(messages_.Messages(),
+             (QVector<RecordedMessage>{
+                 {"从文件" + path +
+                      "导入了1行数据\n\nThe formulas of the cells c1, b2 were saved "
+                      "without their results (as some programs write them) and were "
+                      "read as empty text.",
+                  "成功了..."}}));
+  }
+
   // The dialog keeps what the last use set: the export's proposal and folder, a confirmed path.
   void DialogKeepsItsState() {
     LayerTable table;
@@ -241,10 +267,22 @@ class SchemeExchangeTest : public QObject {
     WriteZip(file("ratio.xlsx"), WorkbookParts(InlineRow("1", QByteArray(5 << 20, 'a'))));
     QTest::newRow("inflates over 100 times") << file("ratio.xlsx") << "100 times";
 
-    QVector<ZipPart> huge = WorkbookParts(InlineRow("1", QByteArray((64 << 20) + 1, 'a')));
-    huge.back().stored = true;
+    QVector<ZipPart> huge =
+        WorkbookParts(title, "<si><t>" + QByteArray((64 << 20) + 1, 'a') + "</t></si>");
+    huge[2].stored = true;
     WriteZip(file("huge.xlsx"), huge);
-    QTest::newRow("part beyond 64 MB") << file("huge.xlsx") << "beyond 64 MB";
+    QTest::newRow("shared strings beyond 64 MB")
+        << file("huge.xlsx") << "xl/sharedStrings.xml of the file unpacks beyond 64 MB";
+
+    // Another program's sheet of more data rows than a layer list holds.
+    QByteArray many = title;
+    for (int row = 2; row <= kMaxLayerRows + 2; ++row)
+      many += InlineRow(QByteArray::number(row), "x");
+    QVector<ZipPart> too_many = WorkbookParts(many);
+    too_many.back().stored = true;
+    WriteZip(file("too_many.xlsx"), too_many);
+    QTest::newRow("more rows than a layer list holds")
+        << file("too_many.xlsx") << "more than the 100000 rows a layer list holds";
 
     QVector<ZipPart> stored = WorkbookParts(title + InlineRow("2", "CHECKSUM"));
     stored.back().stored = true;

@@ -140,6 +140,52 @@ class SchemeWorkbookTest : public QObject {
         QStringList{"long.zorv"});
   }
 
+  // Whatever the export writes, the import reads back: a sheet of the most rows a list holds
+  // stays under the sheet part's limit (measured on fewer rows, every cell a text of its own, with
+  // room for the longer cell references and string indices of the last rows); one row more is
+  // refused before anything is written.
+  void SheetLimitHoldsTheMostRows() {
+    constexpr int kRows = 2000;
+    Rows rows;
+    for (int i = 1; i <= kRows; ++i) {
+      QStringList cells;
+      for (int c = 0; c < kLayerColumnCount; ++c) cells << QStringLiteral("%1.%2").arg(i).arg(c);
+      rows.append(Row(cells));
+    }
+    const QString path = dir_.filePath(QStringLiteral("most.zorv"));
+    QString error;
+    QVERIFY2(WriteSchemeWorkbook(rows, path, &error), qPrintable(error));
+    QCOMPARE(ReadSchemeWorkbook(path, &error)->size(), kRows);
+    auto zip = ZipArchive::Open(path, &error);
+    QVERIFY(zip);
+    const qint64 row_bytes =
+        zip->ReadPart("xl/worksheets/sheet1.xml", &error)->size() / (kRows + 1);
+    constexpr int kLongerNumbers = kLayerColumnCount * 2 * 3;  // 3 more digits, twice per cell
+    QVERIFY((row_bytes + kLongerNumbers) * (kMaxLayerRows + 1) <= SchemeSheetPartLimit());
+
+    Rows too_many(kMaxLayerRows + 1, Row({"1"}));
+    QVERIFY(!WriteSchemeWorkbook(too_many, path, &error));
+    QCOMPARE(error, QStringLiteral("the layer list holds 100001 rows, more than the 100000 a "
+                                   "scheme workbook holds"));
+    QCOMPARE(ReadSchemeWorkbook(path)->size(), kRows);  // the earlier file stays whole
+  }
+
+  // The import reads the shared strings whole under a limit; texts beyond it are refused on
+  // export instead of written into a workbook that would not read back.
+  void RefusesTextsBeyondTheSharedStrings() {
+    const QString path = dir_.filePath(QStringLiteral("texts.zorv"));
+    QVERIFY(WriteSchemeWorkbook({Row({"kept"})}, path));
+    Rows rows;
+    const QString text(30000, u'长');  // 90 KB in UTF-8
+    for (int i = 0; i < 750; ++i)
+      rows.append(Row({QString::number(i), "Txt", text + QString::number(i)}));
+    QString error;
+    QVERIFY(!WriteSchemeWorkbook(rows, path, &error));
+    QCOMPARE(error, QStringLiteral("the texts of the layer list take more than the 64 MB a scheme "
+                                   "workbook holds"));
+    QCOMPARE(*ReadSchemeWorkbook(path), Rows{Row({"kept"})});
+  }
+
   void ReportsFailedWrite() {
     QString error;
     QVERIFY(!WriteSchemeWorkbook({Row({"1"})}, dir_.filePath("missing/folder/x.zorv"), &error));
@@ -185,26 +231,32 @@ class SchemeWorkbookTest : public QObject {
   void ReadsWorkbooksOfOtherPrograms_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("unsaved_results");
     QTest::newRow("LibreOffice") << "libreoffice.xlsx"
                                  << Rows{Row({"1", "Txt", "10", "-20", "12.5", "255", "0", "0",
                                               "微软雅黑", "示例粗 bold体", "255", "Null", "Null"}),
                                          Row({"0010", "Pic", "0.1", "1E+20", "0.333333333333333",
                                               "1", "ab", "#DIV/0!", "line 1\nline 2", "1-2",
                                               "1234567.891", "<&> \"q\"", "N"}),
-                                         Row({"", "", "first cell empty"})};
+                                         Row({"", "", "first cell empty"})}
+                                 << QStringList();
     QTest::newRow("openpyxl") << "openpyxl.xlsx"
                               << Rows{Row({"1", "Txt", "3.5", "TRUE", ""}),
                                       Row({"2", "Pic", "1E-07", "FALSE", "1.23456789012346E+17"}),
-                                      Row({"\t"}), Row({"", "", "xAy", "", "e"})};
+                                      Row({"\t"}), Row({"", "", "xAy", "", "e"})}
+                              << QStringList{"e2"};  // "=1+1", saved without its result
   }
   void ReadsWorkbooksOfOtherPrograms() {
     QFETCH(QString, file);
     QFETCH(Rows, rows);
+    QFETCH(QStringList, unsaved_results);
     QString error;
+    QStringList unsaved;
     const auto read =
-        ReadSchemeWorkbook(QStringLiteral(IMAROK_TEST_DATA "/workbooks/") + file, &error);
+        ReadSchemeWorkbook(QStringLiteral(IMAROK_TEST_DATA "/workbooks/") + file, &error, &unsaved);
     QVERIFY2(read, qPrintable(error));
     QCOMPARE(*read, rows);
+    QCOMPARE(unsaved, unsaved_results);
   }
 
   void ReadsCellKinds_data() {
