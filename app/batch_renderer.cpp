@@ -42,9 +42,9 @@ class Mailbox {
 
 }  // namespace
 
-BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int quality,
-                     int threads, const JobFinished& finished, const BatchProgress& progress,
-                     const BatchStop& stop) {
+BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers,
+                     const OutputEncoding& encoding, int threads, const JobFinished& finished,
+                     const BatchProgress& progress, const BatchStop& stop) {
   const int total = static_cast<int>(jobs.size());
   std::atomic<int> next{0};
   std::atomic<bool> stopping{false};
@@ -59,7 +59,7 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         if (index >= total) break;
         QElapsedTimer timer;
         timer.start();
-        RenderedImage rendered = RenderImageBytes(jobs[index], layers, quality);
+        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding);
         if (!rendered.ok) {
           mailbox.Post(index, {false, rendered.note, timer.elapsed()});
           continue;

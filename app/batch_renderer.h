@@ -28,6 +28,6 @@ struct BatchResult {
 /// once however many jobs there are (and a few encoded ones wait for the disk). Blocks until every
 /// job is written or has failed, or until `stop` (may be empty) said so and the jobs in flight
 /// are done.
-BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers, int quality,
-                     int threads, const JobFinished& finished, const BatchProgress& progress,
-                     const BatchStop& stop = {});
+BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers,
+                     const OutputEncoding& encoding, int threads, const JobFinished& finished,
+                     const BatchProgress& progress, const BatchStop& stop = {});

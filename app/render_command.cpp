@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "app/batch_renderer.h"
-#include "app/exif_copy.h"
 #include "app/input_list.h"
 #include "app/interrupt_watch.h"
 #include "app/layer_file.h"
@@ -143,14 +142,13 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   }
   streams.err.flush();
 
-  PrepareExifCopy();
   const int total = static_cast<int>(plan.jobs.size());
   const bool line_shown =
       streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
   ProgressLine progress(streams.err, line_shown, total);
   int signal_number = 0;
   const BatchResult batch = RunBatch(
-      plan.jobs, layers, options.quality, options.jobs,
+      plan.jobs, layers, options.encoding, options.jobs,
       [&](const RenderJob& job, const RenderOutcome& outcome) {
         report(job.input, job.output,
                outcome.written ? InputStatus::kWritten : InputStatus::kFailed, outcome.milliseconds,

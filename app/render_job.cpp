@@ -1,28 +1,24 @@
 #include "app/render_job.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
-#include "app/exif_copy.h"
-#include "app/output_writer.h"
 #include "engine/image_codec.h"
+#include "engine/image_encoder.h"
+#include "engine/image_format_support.h"
+#include "engine/image_metadata.h"
+#include "engine/jpeg_coding.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 
 namespace {
 
-// By content, as the decoder tells formats apart: a JPEG starts with an SOI marker.
-bool IsJpegFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
-}
-
 RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
 
 }  // namespace
 
-RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers, int quality) {
+RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
+                               const OutputEncoding& encoding) {
   DecodedImage decoded = DecodeImageFileWithReason(job.input);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
@@ -36,20 +32,29 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
       const QFileInfo info(job.input);
       if (!info.exists()) return Failed(QStringLiteral("no such file"));
       if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
-      return Failed(QStringLiteral("cannot be read as an image"));
+      return Failed(UnreadableImageReason(job.input));
     }
   }
-  const bool may_be_transparent = decoded.image.hasAlphaChannel();
+  EncodeOptions options;
+  options.format = job.format;
+  options.may_be_transparent = decoded.image.hasAlphaChannel();
+  options.choice = encoding.metadata;
+  options.metadata = ReadImageMetadata(job.input);
+  // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
+  std::optional<JpegCoding> input_coding;
+  if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(job.input);
+  options.quality = encoding.quality.value_or(input_coding ? input_coding->quality : 92);
+  options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
+                                                                   : ChromaSubsampling::k444);
+
   QImage canvas = MakeCanvas(std::move(decoded.image));  // converted in place, not copied
   layers.Draw(canvas);
 
-  RenderedImage rendered{true, EncodeImage(canvas, job.format, quality, may_be_transparent), {}};
-  if (rendered.bytes.isEmpty()) return Failed(QStringLiteral("cannot be encoded"));
-  if (job.format == OutputFormat::kJpeg && IsJpegFile(job.input)) {
-    QString reason;
-    if (!CopyJpegExif(job.input, canvas.size(), rendered.bytes, &reason)) {
-      rendered.note = QStringLiteral("written without its EXIF (%1)").arg(reason);
-    }
+  const EncodedImage encoded = EncodeImage(canvas, options);
+  if (encoded.bytes.isEmpty()) return Failed(encoded.error);
+  QStringList notes = encoded.notes;
+  for (const QString& dropped : options.metadata.dropped) {
+    notes << QStringLiteral("left out %1").arg(dropped);
   }
-  return rendered;
+  return {true, encoded.bytes, notes.join(QStringLiteral("; "))};
 }

@@ -21,6 +21,8 @@ struct RenderedImage {
   QString note;  ///< the failure's reason when not ok, else a remark or nothing
 };
 
-/// Decodes the input (upright), draws the layers and encodes the result; a JPEG output of a JPEG
-/// input gets the input's EXIF. Safe on several threads at once (PrepareExifCopy must have run).
-RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers, int quality);
+/// Decodes the input (upright), draws the layers and encodes the result with the input's colour
+/// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
+/// read are named in the note. Safe on several threads at once.
+RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
+                               const OutputEncoding& encoding);

@@ -45,11 +45,24 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                                        QStringLiteral("FILE"));
   const QCommandLineOption format_option(
       QStringLiteral("format"),
-      QStringLiteral("Output format: png, jpg, or same as the input (default)."),
-      QStringLiteral("png|jpg|same"), QStringLiteral("same"));
-  const QCommandLineOption quality_option(QStringLiteral("quality"),
-                                          QStringLiteral("JPEG quality 0..100 (default 92)."),
-                                          QStringLiteral("N"), QStringLiteral("92"));
+      QStringLiteral("Output format: png, jpg, webp, tiff, or same as the input (default; "
+                     "PNG for inputs that cannot be written, JPEG for HEIC and AVIF)."),
+      QStringLiteral("png|jpg|webp|tiff|same"), QStringLiteral("same"));
+  const QCommandLineOption quality_option(
+      QStringLiteral("quality"),
+      QStringLiteral("JPEG and WebP quality 0..100 (default 92), or same: as estimated from "
+                     "the input JPEG."),
+      QStringLiteral("N|same"), QStringLiteral("92"));
+  const QCommandLineOption subsampling_option(
+      QStringLiteral("subsampling"),
+      QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 420 makes "
+                     "smaller files (default: as the input JPEG; 444 for other inputs)."),
+      QStringLiteral("444|420"));
+  const QCommandLineOption strip_metadata_option(
+      QStringLiteral("strip-metadata"),
+      QStringLiteral("Write no EXIF, XMP or IPTC (the colour profile stays)."));
+  const QCommandLineOption strip_gps_option(
+      QStringLiteral("strip-gps"), QStringLiteral("Leave out the GPS position of the metadata."));
   const QCommandLineOption suffix_option(QStringLiteral("suffix"),
                                          QStringLiteral("Text added to each output's base name."),
                                          QStringLiteral("TEXT"));
@@ -82,8 +95,9 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                      "instead of the progress line."),
       QStringLiteral("json"));
   parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
-                     suffix_option, jobs_option, overwrite_option, quiet_option, inputs_from_option,
-                     shard_option, progress_option});
+                     subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
+                     jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
+                     progress_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(QStringLiteral("INPUT"),
@@ -144,17 +158,36 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   }
 
   const QString format = parser.value(format_option).toLower();
-  if (format == QLatin1String("png")) {
-    options.format = OutputFormat::kPng;
-  } else if (format == QLatin1String("jpg") || format == QLatin1String("jpeg")) {
-    options.format = OutputFormat::kJpeg;
-  } else if (format != QLatin1String("same")) {
-    return usage_error(QStringLiteral("--format must be png, jpg or same."));
+  ImageFormat written = ImageFormat::kPng;
+  if (format != QLatin1String("same")) {
+    if (!FormatOfSuffix(format, &written) || written == ImageFormat::kBmp) {
+      return usage_error(QStringLiteral("--format must be png, jpg, webp, tiff or same."));
+    }
+    options.format = written;
   }
 
-  const std::optional<int> quality = ParseInt(parser.value(quality_option), 0, 100);
-  if (!quality) return usage_error(QStringLiteral("--quality must be a number from 0 to 100."));
-  options.quality = *quality;
+  OutputEncoding& encoding = options.encoding;
+  const QString quality_text = parser.value(quality_option);
+  if (quality_text.compare(QLatin1String("same"), Qt::CaseInsensitive) == 0) {
+    encoding.quality.reset();
+  } else {
+    encoding.quality = ParseInt(quality_text, 0, 100);
+    if (!encoding.quality) {
+      return usage_error(QStringLiteral("--quality must be a number from 0 to 100, or same."));
+    }
+  }
+  if (parser.isSet(subsampling_option)) {
+    const QString subsampling = parser.value(subsampling_option);
+    if (subsampling == QLatin1String("444")) {
+      encoding.subsampling = ChromaSubsampling::k444;
+    } else if (subsampling == QLatin1String("420")) {
+      encoding.subsampling = ChromaSubsampling::k420;
+    } else {
+      return usage_error(QStringLiteral("--subsampling must be 444 or 420."));
+    }
+  }
+  encoding.metadata.strip_metadata = parser.isSet(strip_metadata_option);
+  encoding.metadata.strip_gps = parser.isSet(strip_gps_option);
   const std::optional<int> jobs = ParseInt(parser.value(jobs_option), 1, 1024);
   if (!jobs) return usage_error(QStringLiteral("-j must be a number from 1 to 1024."));
   options.jobs = *jobs;

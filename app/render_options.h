@@ -5,8 +5,14 @@
 #include <optional>
 #include <variant>
 
-/// The encoded form of an output image.
-enum class OutputFormat { kSame, kPng, kJpeg };
+#include "engine/image_encoder.h"
+
+/// How outputs are encoded, beyond their format.
+struct OutputEncoding {
+  std::optional<int> quality = 92;  ///< JPEG and WebP quality 0..100; none: as the input JPEG
+  std::optional<ChromaSubsampling> subsampling;  ///< JPEG; none: as the input
+  MetadataChoice metadata;
+};
 
 /// One of N shares of a batch: K counts from 0 (0 <= index < count).
 struct Shard {
@@ -22,10 +28,10 @@ struct RenderOptions {
   Shard shard;          ///< --shard K/N: the share of the sorted inputs this run renders
   QString out_dir;      ///< --out DIR (one output per input), or
   QString out_file;     ///< -o FILE (exactly one input file)
-  OutputFormat format = OutputFormat::kSame;
-  int quality = 92;  ///< JPEG quality 0..100
-  QString suffix;    ///< added to each output's base name
-  int jobs = 1;      ///< worker threads, at least 1
+  std::optional<ImageFormat> format;  ///< none: as the input
+  OutputEncoding encoding;
+  QString suffix;  ///< added to each output's base name
+  int jobs = 1;    ///< worker threads, at least 1
   bool overwrite = false;
   bool quiet = false;
   bool progress_json = false;  ///< --progress json: one JSON line per input on stdout

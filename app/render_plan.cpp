@@ -5,43 +5,49 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-const QStringList kImagePatterns = {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
-                                    QStringLiteral("*.jpeg")};
+const QStringList kImagePatterns = {
+    QStringLiteral("*.png"),  QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+    QStringLiteral("*.webp"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
+    QStringLiteral("*.bmp"),  QStringLiteral("*.gif"), QStringLiteral("*.heic"),
+    QStringLiteral("*.heif"), QStringLiteral("*.avif")};
 
-// kSame when the suffix names neither format.
-OutputFormat FormatOfSuffix(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) return OutputFormat::kPng;
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return OutputFormat::kJpeg;
-  return OutputFormat::kSame;
+// The output format a path's suffix names; none for suffixes of formats that are not written.
+std::optional<ImageFormat> WrittenFormatOf(const QString& path) {
+  ImageFormat format;
+  if (!FormatOfSuffix(QFileInfo(path).suffix(), &format) || format == ImageFormat::kBmp) {
+    return std::nullopt;
+  }
+  return format;
+}
+
+// "Same as the input" for an input of a format that is not written: photos of the phone
+// formats as JPEG, everything else losslessly as PNG.
+ImageFormat StandInFormat(const QString& input) {
+  const QString suffix = QFileInfo(input).suffix().toLower();
+  const bool phone_photo = suffix == QLatin1String("heic") || suffix == QLatin1String("heif") ||
+                           suffix == QLatin1String("avif");
+  return phone_photo ? ImageFormat::kJpeg : ImageFormat::kPng;
 }
 
 RenderJob JobInFolder(const QString& input, const RenderOptions& options) {
   const QFileInfo info(input);
-  RenderJob job{input, {}, options.format};
-  QString suffix;
-  if (options.format == OutputFormat::kSame) {
-    job.format = FormatOfSuffix(input);
-    suffix = info.suffix();
-    if (job.format == OutputFormat::kSame) job.format = OutputFormat::kPng;
-  }
-  if (suffix.isEmpty() || FormatOfSuffix(input) != job.format) {
-    suffix = job.format == OutputFormat::kJpeg ? QStringLiteral("jpg") : QStringLiteral("png");
-  }
+  const std::optional<ImageFormat> input_format = WrittenFormatOf(input);
+  RenderJob job{input, {}, options.format.value_or(input_format.value_or(StandInFormat(input)))};
+  const QString suffix = input_format == job.format ? info.suffix() : SuffixOfFormat(job.format);
   job.output = QDir(options.out_dir)
                    .filePath(info.completeBaseName() + options.suffix + QLatin1Char('.') + suffix);
   return job;
 }
 
 RenderJob JobToFile(const QString& input, const RenderOptions& options) {
-  RenderJob job{input, options.out_file, options.format};
-  if (job.format == OutputFormat::kSame) job.format = FormatOfSuffix(options.out_file);
-  if (job.format == OutputFormat::kSame) job.format = FormatOfSuffix(input);
-  if (job.format == OutputFormat::kSame) job.format = OutputFormat::kPng;
-  return job;
+  const ImageFormat format =
+      options.format.value_or(WrittenFormatOf(options.out_file)
+                                  .value_or(WrittenFormatOf(input).value_or(StandInFormat(input))));
+  return RenderJob{input, options.out_file, format};
 }
 
 QString Key(const QString& path) {
@@ -63,7 +69,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
     const QFileInfo info(input);
     if (info.isDir()) {
       const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
-      if (names.isEmpty()) entries.append({input, QStringLiteral("holds no PNG or JPEG image")});
+      if (names.isEmpty()) entries.append({input, QStringLiteral("holds no image file")});
       for (const QString& name : names) entries.append({QDir(input).filePath(name), {}});
     } else if (info.exists()) {
       entries.append({input, {}});

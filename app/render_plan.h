@@ -10,7 +10,7 @@
 struct RenderJob {
   QString input;
   QString output;
-  OutputFormat format = OutputFormat::kPng;  ///< kPng or kJpeg, never kSame
+  ImageFormat format = ImageFormat::kPng;  ///< never kBmp
 };
 
 /// An input that gets no job. `line` is the message for a person: "path: reason".
@@ -28,7 +28,8 @@ struct RenderPlan {
   QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite)
 };
 
-/// Expands folders (their PNG and JPEG files, by name, not recursing), sorts every input by path,
+/// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, AVIF;
+/// not recursing), sorts every input by path,
 /// keeps the options' shard of them, names each output and resolves its format. Which input
 /// claims an output that two would write, and so every share, depends on the set of inputs only,
 /// not on their order. Reads the file system; writes nothing.

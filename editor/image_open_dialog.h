@@ -19,5 +19,12 @@ class ImageOpenDialog {
   QString last_confirmed_;
 };
 
-/// The filter of the window's picture dialogs, in Qt's form.
-inline const QString kPictureFilter = QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg)");
+/// The filter of the window's open-picture dialogs, in Qt's form: PNG first, then JPG, then every
+/// other format the engine reads.
+inline const QString kPictureFilter = QStringLiteral(
+    "PNG图片 (*.png);;JPG图片 (*.jpg);;其他图片 (*.jpeg *.webp *.tif *.tiff *.bmp *.gif *.heic "
+    "*.heif *.avif)");
+
+/// The filter of the save-picture dialog: the formats the engine writes.
+inline const QString kSavePictureFilter =
+    QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg);;WebP图片 (*.webp);;TIFF图片 (*.tif)");

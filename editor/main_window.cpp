@@ -177,11 +177,11 @@ void MainWindow::SaveAsPicture() {
   }
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::kSave;
-  request.filter = kPictureFilter;
+  request.filter = kSavePictureFilter;
   request.file_name = FileNameOfPath(import_bar_->MainPath());
   const std::optional<QString> path = chooser_.ChooseFile(request);
   if (!path) return;
-  const QString problem = SavePicture(picture, *path);
+  const QString problem = SavePicture(picture, *path, import_bar_->MainPath());
   if (!problem.isEmpty()) messages_.ShowMessage(problem, QStringLiteral("出错了"));
 }
 

@@ -1,51 +1,43 @@
 #include "editor/picture_saver.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
-#include "engine/image_codec.h"
+#include "engine/image_encoder.h"
+#include "engine/image_metadata.h"
+#include "engine/jpeg_coding.h"
 
 namespace {
 
-struct Format {
-  QByteArray name;
-  int quality = -1;
-};
+constexpr int kJpegQuality = 95;
 
-Format FormatForPath(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return {"jpeg", 95};
-  if (suffix == QLatin1String("bmp")) return {"bmp"};
-  return {"png"};
+EncodeOptions OptionsFor(const QString& path, const QString& metadata_source) {
+  EncodeOptions options;
+  if (!FormatOfSuffix(QFileInfo(path).suffix(), &options.format)) {
+    options.format = ImageFormat::kPng;
+  }
+  options.quality = kJpegQuality;
+  // A JPEG keeps the main image's chroma subsampling; any other main image every pixel's colour.
+  const std::optional<JpegCoding> coding =
+      metadata_source.isEmpty() ? std::nullopt : ReadJpegCoding(metadata_source);
+  options.subsampling = coding ? coding->subsampling : ChromaSubsampling::k444;
+  if (!metadata_source.isEmpty()) options.metadata = ReadImageMetadata(metadata_source);
+  return options;
 }
 
 }  // namespace
 
-QString SavePicture(const QImage& picture, const QString& path) {
+QString SavePicture(const QImage& picture, const QString& path, const QString& metadata_source) {
   if (picture.isNull()) return QStringLiteral("没有可保存的图片。");
-  const Format format = FormatForPath(path);
-
+  const EncodedImage encoded = EncodeImage(picture, OptionsFor(path, metadata_source));
+  if (encoded.bytes.isEmpty()) {
+    return QStringLiteral("无法保存图片 %1：%2").arg(path, encoded.error);
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     return QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString());
   }
-  bool written = false;
-  if (format.name == "png") {
-    // The engine's encoder: lossless and several times faster than Qt's default setting.
-    const QByteArray png = BitmapToPng(picture);
-    written = !png.isEmpty() && file.write(png) == png.size();
-  } else {
-    // JPEG and BMP hold no alpha: flatten onto white so transparent parts do not turn black.
-    QImageWriter writer(&file, format.name);
-    if (format.quality >= 0) writer.setQuality(format.quality);
-    written = writer.write(FlattenOnWhite(picture));
-  }
-  if (!written) {
-    file.cancelWriting();
-    return QStringLiteral("无法保存图片 %1：%2").arg(path, file.errorString());
-  }
-  if (!file.commit()) {
+  if (file.write(encoded.bytes) != encoded.bytes.size() || !file.commit()) {
     return QStringLiteral("无法保存图片 %1：%2").arg(path, file.errorString());
   }
   return {};

@@ -7,6 +7,7 @@
 #include <QtConcurrent>
 
 #include "engine/image_codec.h"
+#include "engine/layer_colour.h"
 #include "engine/picture_stamp.h"
 #include "engine/stamping.h"
 #include "engine/text_stamp.h"
@@ -70,15 +71,20 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
                         [&input, &stopped] { return PreparePictures(input, stopped); });
   QImage canvas = canvas_source(input.main_image_path);
   const QVector<QImage> pictures = prepared.takeResult();
+  // Layers are drawn in the main image's colour space.
+  const LayerColour colour(canvas.colorSpace());
+  const auto draw = [&](const PassLayer& layer, const QImage& picture) {
+    DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture));
+  };
   int position = 0;
   for (const PassLayer& layer : input.layers) {
     if (stopped()) return {};
-    DrawPassLayer(canvas, layer, pictures.at(position));
+    draw(layer, pictures.at(position));
     ++position;
     if (progress) progress(position, maximum);
   }
   if (stopped()) return {};
-  if (input.edited) DrawPassLayer(canvas, *input.edited, pictures.at(position));
+  if (input.edited) draw(*input.edited, pictures.at(position));
   if (progress) progress(position + 1, maximum);
   return canvas;
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <mutex>
 
+#include "engine/heif_reader.h"
 #include "engine/image_data_check.h"
 
 namespace {
@@ -55,6 +56,8 @@ DecodedImage DecodeData(const QByteArray& bytes) {
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
   if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
   QImage image = reader.read();
+  // HEIC and AVIF: Qt has no reader for them.
+  if (image.isNull() && IsHeif(bytes)) image = DecodeHeif(bytes, kMaxDecodePixels);
   if (image.isNull()) return Failed(DecodeFailure::kNotAnImage);
   if (!SizeAcceptable(image.size())) return Failed(DecodeFailure::kTooLarge);
   return {std::move(image), DecodeFailure::kNone};

@@ -7,6 +7,7 @@
 #include "engine/compositing_pass.h"
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
+#include "engine/layer_colour.h"
 #include "engine/picture_stamp.h"
 
 namespace {
@@ -75,10 +76,41 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
   }
 }
 
+PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& colour)
+    : layers_(source.layers_),
+      stackable_(source.stackable_),
+      stack_budget_bytes_(source.stack_budget_bytes_),
+      in_canvas_space_(true) {
+  for (Layer& layer : layers_) {
+    layer.source = colour.Converted(layer.source);
+    layer.picture = colour.Converted(layer.picture);
+  }
+}
+
 PreparedLayers::~PreparedLayers() = default;
+
+const PreparedLayers* PreparedLayers::ForColourSpace(const QColorSpace& space) const {
+  const LayerColour colour(space);
+  const bool converts =
+      colour.ConvertsText() || std::any_of(layers_.begin(), layers_.end(), [&](const Layer& layer) {
+        return colour.ConvertsPicture(layer.picture);
+      });
+  if (!converts) return nullptr;
+  const QByteArray key = colour.Space().iccProfile();
+  QMutexLocker lock(&mutex_);
+  std::shared_ptr<const PreparedLayers>& converted = spaces_[key];
+  if (!converted) converted.reset(new PreparedLayers(*this, colour));
+  return converted.get();
+}
 
 void PreparedLayers::Draw(QImage& canvas) const {
   if (canvas.isNull()) return;
+  const PreparedLayers* converted =
+      in_canvas_space_ ? nullptr : ForColourSpace(canvas.colorSpace());
+  if (converted) {
+    converted->Draw(canvas);
+    return;
+  }
   const std::shared_ptr<const Stack> stack = StackFor(canvas.size());
   if (!stack) {
     DrawOneByOne(canvas);

@@ -11,13 +11,17 @@
 
 #include "engine/pass_input.h"
 
+class LayerColour;
+class QColorSpace;
+
 /// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
 /// picture files decoded and scaled once. For a canvas size met a second time, each layer is
 /// drawn once alone onto a clear canvas of that size and kept as the rectangle it covers; later
 /// canvases of that size get those rectangles composited in order (source-over), which blends as
 /// drawing the layer itself does, at a fraction of the cost of laying out and filling text again.
-/// Other canvases get the layers drawn one by one, as the pass draws them. Draw is safe on
-/// several threads at once.
+/// Other canvases get the layers drawn one by one, as the pass draws them. Layers are drawn in
+/// the canvas's colour space (see LayerColour): for each space met, a converted copy of the
+/// layers is made once. Draw is safe on several threads at once.
 class PreparedLayers {
  public:
   enum class LayerState {
@@ -44,6 +48,10 @@ class PreparedLayers {
   void Draw(QImage& canvas) const;
 
  private:
+  PreparedLayers(const PreparedLayers& source, const LayerColour& colour);
+  /// The layers converted for the canvas's colour space; null when they need no conversion.
+  const PreparedLayers* ForColourSpace(const QColorSpace& space) const;
+
   struct Layer {
     PassLayer source;  ///< the family resolved for texts
     QImage picture;    ///< prepared (turned, scaled) for pictures
@@ -70,8 +78,11 @@ class PreparedLayers {
   QVector<Layer> layers_;
   bool stackable_ = true;
   qint64 stack_budget_bytes_;
+  bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is
 
   mutable QMutex mutex_;
   mutable QHash<QSize, SizeEntry> sizes_;
   mutable qint64 stack_bytes_ = 0;
+  /// Converted copies by the ICC profile of their space; entries are never removed.
+  mutable QHash<QByteArray, std::shared_ptr<const PreparedLayers>> spaces_;
 };

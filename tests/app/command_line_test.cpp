@@ -11,7 +11,9 @@
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
 
-Q_DECLARE_METATYPE(OutputFormat)
+using MaybeFormat = std::optional<ImageFormat>;
+Q_DECLARE_METATYPE(MaybeFormat)
+Q_DECLARE_METATYPE(ImageFormat)
 
 class CommandLineTest : public QObject {
   Q_OBJECT
@@ -60,10 +62,13 @@ class CommandLineTest : public QObject {
         << "-o FILE takes an image file, not a folder.";
     QTest::newRow("bad format") << QStringList{render,  "--layers", layers,     in,
                                                "--out", "{dir}/o",  "--format", "gif"}
-                                << 2 << "--format must be png, jpg or same.";
+                                << 2 << "--format must be png, jpg, webp, tiff or same.";
     QTest::newRow("quality too high")
         << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--quality", "101"} << 2
-        << "--quality must be a number from 0 to 100.";
+        << "--quality must be a number from 0 to 100, or same.";
+    QTest::newRow("bad subsampling")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--subsampling", "422"}
+        << 2 << "--subsampling must be 444 or 420.";
     QTest::newRow("no workers") << QStringList{render,  "--layers", layers, in,
                                                "--out", "{dir}/o",  "-j",   "0"}
                                 << 2 << "-j must be a number from 1 to 1024.";
@@ -124,22 +129,27 @@ class CommandLineTest : public QObject {
     const auto* options = std::get_if<RenderOptions>(&defaults);
     QVERIFY(options);
     QCOMPARE(options->inputs, QStringList({"a.jpg", "b"}));
-    QCOMPARE(options->format, OutputFormat::kSame);
-    QCOMPARE(options->quality, 92);
+    QCOMPARE(options->format, MaybeFormat());
+    QCOMPARE(options->encoding.quality, std::optional<int>(92));
+    QVERIFY(!options->encoding.subsampling);
+    QVERIFY(!options->encoding.metadata.strip_metadata && !options->encoding.metadata.strip_gps);
     QCOMPARE(options->jobs, 6);
     QVERIFY(!options->overwrite && !options->quiet && options->suffix.isEmpty());
     QCOMPARE(options->shard.count, 1);
     QVERIFY(!options->progress_json && options->inputs_from.isEmpty());
 
-    const auto given = ParseRenderOptions(
-        {"imarok", "render", "--layers", "l.zorv", "a.png", "-o", "x.jpg", "--format", "JPG",
-         "--quality", "70", "-j2", "--suffix", "_s", "--overwrite", "--quiet"},
-        6);
+    const auto given =
+        ParseRenderOptions({"imarok", "render", "--layers", "l.zorv", "a.png", "-o", "x.jpg",
+                            "--format", "JPG", "--quality", "70", "-j2", "--suffix", "_s",
+                            "--overwrite", "--quiet", "--subsampling", "444", "--strip-gps"},
+                           6);
     options = std::get_if<RenderOptions>(&given);
     QVERIFY(options);
     QCOMPARE(options->out_file, QStringLiteral("x.jpg"));
-    QCOMPARE(options->format, OutputFormat::kJpeg);
-    QCOMPARE(options->quality, 70);
+    QCOMPARE(options->format, MaybeFormat(ImageFormat::kJpeg));
+    QCOMPARE(options->encoding.quality, std::optional<int>(70));
+    QCOMPARE(options->encoding.subsampling, std::optional(ChromaSubsampling::k444));
+    QVERIFY(!options->encoding.metadata.strip_metadata && options->encoding.metadata.strip_gps);
     QCOMPARE(options->jobs, 2);
     QCOMPARE(options->suffix, QStringLiteral("_s"));
     QVERIFY(options->overwrite && options->quiet);
@@ -155,40 +165,59 @@ class CommandLineTest : public QObject {
     QCOMPARE(options->shard.index, 0);
     QCOMPARE(options->shard.count, 4);
     QVERIFY(options->progress_json);
+
+    const auto same =
+        ParseRenderOptions({"imarok", "render", "--layers", "l.json", "a.jpg", "--out", "o",
+                            "--quality", "same", "--format", "webp", "--strip-metadata"},
+                           6);
+    options = std::get_if<RenderOptions>(&same);
+    QVERIFY(options);
+    QVERIFY(!options->encoding.quality);
+    QCOMPARE(options->format, MaybeFormat(ImageFormat::kWebp));
+    QVERIFY(options->encoding.metadata.strip_metadata);
   }
 
   void NamesOutputs_data() {
     QTest::addColumn<QString>("input");
-    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<MaybeFormat>("format");
     QTest::addColumn<QString>("out_file");
     QTest::addColumn<QString>("output");
-    QTest::addColumn<OutputFormat>("written_as");
+    QTest::addColumn<ImageFormat>("written_as");
 
-    using F = OutputFormat;
-    QTest::newRow("same keeps the suffix") << "p.JPEG" << F::kSame << ""
+    using F = ImageFormat;
+    const MaybeFormat same;
+    QTest::newRow("same keeps the suffix") << "p.JPEG" << same << ""
                                            << "o/p_s.JPEG" << F::kJpeg;
-    QTest::newRow("same png") << "p.png" << F::kSame << ""
+    QTest::newRow("same png") << "p.png" << same << ""
                               << "o/p_s.png" << F::kPng;
-    QTest::newRow("same, unknown kind") << "p.bmp" << F::kSame << ""
-                                        << "o/p_s.png" << F::kPng;
-    QTest::newRow("to jpg") << "p.png" << F::kJpeg << ""
+    QTest::newRow("same tiff") << "p.tif" << same << ""
+                               << "o/p_s.tif" << F::kTiff;
+    QTest::newRow("same webp") << "p.webp" << same << ""
+                               << "o/p_s.webp" << F::kWebp;
+    QTest::newRow("same, not written: bmp") << "p.bmp" << same << ""
+                                            << "o/p_s.png" << F::kPng;
+    QTest::newRow("same, not written: heic") << "p.HEIC" << same << ""
+                                             << "o/p_s.jpg" << F::kJpeg;
+    QTest::newRow("to jpg") << "p.png" << MaybeFormat(F::kJpeg) << ""
                             << "o/p_s.jpg" << F::kJpeg;
-    QTest::newRow("to png") << "p.tar.jpg" << F::kPng << ""
+    QTest::newRow("to png") << "p.tar.jpg" << MaybeFormat(F::kPng) << ""
                             << "o/p.tar_s.png" << F::kPng;
-    QTest::newRow("file: by its name") << "p.png" << F::kSame << "f.jpg"
+    QTest::newRow("to tiff") << "p.gif" << MaybeFormat(F::kTiff) << ""
+                             << "o/p_s.tif" << F::kTiff;
+    QTest::newRow("file: by its name") << "p.png" << same << "f.jpg"
                                        << "f.jpg" << F::kJpeg;
-    QTest::newRow("file: by the input") << "p.jpg" << F::kSame << "f.out"
+    QTest::newRow("file: by the input") << "p.jpg" << same << "f.out"
                                         << "f.out" << F::kJpeg;
-    QTest::newRow("file: as asked") << "p.jpg" << F::kPng << "f.jpg"
+    QTest::newRow("file: as asked") << "p.jpg" << MaybeFormat(F::kPng) << "f.jpg"
                                     << "f.jpg" << F::kPng;
   }
 
   void NamesOutputs() {
     QFETCH(QString, input);
-    QFETCH(OutputFormat, format);
+    QFETCH(MaybeFormat, format);
     QFETCH(QString, out_file);
     QFETCH(QString, output);
-    QFETCH(OutputFormat, written_as);
+    QFETCH(ImageFormat, written_as);
     QVERIFY(WriteFile(Path(input), "x"));
     RenderOptions options;
     options.inputs = {Path(input)};
@@ -212,7 +241,7 @@ class CommandLineTest : public QObject {
     QVERIFY(WriteFile(Path("plan/x/ignored.txt"), "x"));
     RenderOptions options;
     options.inputs = {Path("plan"), Path("plan/x")};
-    options.format = OutputFormat::kPng;
+    options.format = ImageFormat::kPng;
     options.out_dir = Path("plan");
     const RenderPlan plan = PlanRender(options);
     // one.jpg → plan/one.png would replace its neighbour, one.png → plan/one.png itself.
@@ -223,7 +252,7 @@ class CommandLineTest : public QObject {
                                      Path("plan/one.png") + ")",
                                  Path("plan/one.png") + ": the output would replace an input (" +
                                      Path("plan/one.png") + ")",
-                                 Path("plan/x") + ": holds no PNG or JPEG image"}));
+                                 Path("plan/x") + ": holds no image file"}));
   }
 
   // Over all K of N every input is planned exactly once, whatever the order of the arguments; two

@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QColorSpace>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -29,6 +31,54 @@ QString Exif(const QString& path, const char* key) {
   image->readMetadata();
   const auto found = image->exifData().findKey(Exiv2::ExifKey(key));
   return found == image->exifData().end() ? QString() : QString::fromStdString(found->toString());
+}
+
+// A JPEG with one more marker segment right after its start.
+QByteArray JpegWithSegment(quint8 marker, const QByteArray& payload) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  Photo(40, 30, 0).save(&buffer, "jpeg", 90);
+  const int length = static_cast<int>(payload.size()) + 2;
+  QByteArray segment("\xFF", 1);
+  segment += char(marker);
+  segment += char(length >> 8);
+  segment += char(length & 0xFF);
+  return jpeg.insert(2, segment + payload);
+}
+
+// A grey 10 × 10 TIFF whose one strip lies 4 GB into the file.
+QByteArray TiffWithFarStrip() {
+  QByteArray tiff("II*\0\x08\0\0\0", 8);
+  const auto put16 = [&tiff](int value) {
+    tiff += char(value & 0xFF);
+    tiff += char(value >> 8);
+  };
+  const auto put32 = [&tiff](quint32 value) {
+    for (int i = 0; i < 4; ++i) tiff += char((value >> (8 * i)) & 0xFF);
+  };
+  const auto entry = [&](int tag, int type, quint32 value) {
+    put16(tag);
+    put16(type);
+    put32(1);
+    put32(value);
+  };
+  put16(8);
+  entry(256, 3, 10);           // width
+  entry(257, 3, 10);           // height
+  entry(258, 3, 8);            // bits per sample
+  entry(262, 3, 1);            // black is zero
+  entry(273, 4, 0xFFFFFF00u);  // strip offset
+  entry(277, 3, 1);            // samples per pixel
+  entry(278, 3, 10);           // rows per strip
+  entry(279, 4, 100);          // strip byte count
+  put32(0);
+  return tiff;
+}
+
+bool Within(QRgb a, QRgb b, int tolerance) {
+  return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+         qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 }  // namespace
@@ -160,6 +210,99 @@ class RenderCommandTest : public QObject {
     QCOMPARE(Exif(output, "Exif.Image.Orientation"), QStringLiteral("1"));
     QCOMPARE(Exif(output, "Exif.Photo.PixelXDimension"), QStringLiteral("24"));
     QCOMPARE(Exif(output, "Exif.Photo.PixelYDimension"), QStringLiteral("40"));
+  }
+
+  // A text of a mid sRGB colour stamped on a Display P3 photo decodes, once the output is
+  // converted to sRGB, as that colour; the photo's own pixels away from the text keep theirs,
+  // and the output keeps the profile. A photo without a profile gets the colour as it is.
+  void StampsInThePhotosColourSpace_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("p3");
+    QTest::addColumn<int>("tolerance");  // JPEG is lossy
+    QTest::newRow("P3 PNG → PNG") << "p3.png"
+                                  << "out.png" << true << 0;
+    QTest::newRow("P3 JPEG → JPEG") << "p3.jpg"
+                                    << "out.jpg" << true << 3;
+    QTest::newRow("P3 JPEG → PNG") << "p3.jpg"
+                                   << "out.png" << true << 0;
+    QTest::newRow("no profile, PNG") << "plain.png"
+                                     << "out.png" << false << 0;
+  }
+
+  void StampsInThePhotosColourSpace() {
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, p3);
+    QFETCH(int, tolerance);
+    const QRgb srgb_text = qRgb(200, 120, 50);
+    QString layer = TextLayerJson(1, QStringLiteral("HH"), 4, 4);
+    layer.replace(QStringLiteral("\"PicColor\":\"16711935\""),
+                  QStringLiteral("\"PicColor\":\"%1\"").arg(50 << 16 | 120 << 8 | 200));
+    layer.replace(QStringLiteral("\"PicSize\":\"22\""), QStringLiteral("\"PicSize\":\"90\""));
+    layer.replace(QStringLiteral("\"PicT_Tp\":\"180\""), QStringLiteral("\"PicT_Tp\":\"255\""));
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {layer}));
+
+    QImage photo(220, 120, QImage::Format_RGB32);
+    photo.fill(qRgb(90, 160, 210));
+    if (p3) photo.setColorSpace(QColorSpace::DisplayP3);
+    QVERIFY(photo.save(Path("in/" + input), nullptr, 100));
+    const QImage decoded_input(Path("in/" + input));
+    QCOMPARE(decoded_input.colorSpace().isValid(), p3);
+
+    const CommandRun run = Run({"render", "--layers", Path("layers/layers.json"),
+                                Path("in/" + input), "-o", Path("out/" + output)});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage written(Path("out/" + output));
+    QCOMPARE(written.colorSpace(), decoded_input.colorSpace());
+    QVERIFY(Within(written.pixel(215, 115), decoded_input.pixel(215, 115), tolerance));
+
+    QImage as_srgb = written.convertToFormat(QImage::Format_RGB32);
+    if (p3) as_srgb.convertToColorSpace(QColorSpace::SRgb);
+    int matching = 0;
+    for (int y = 0; y < as_srgb.height(); ++y) {
+      for (int x = 0; x < as_srgb.width(); ++x)
+        matching += Within(as_srgb.pixel(x, y), srgb_text, 2);
+    }
+    QVERIFY2(matching > 200, qPrintable(QString::number(matching)));
+  }
+
+  // Damaged metadata is left out (and named) while the picture is stamped; a picture that does
+  // not decode is refused with its reason. Either way no partial or temporary file is left.
+  void BadInputStampedOrRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("XMP that is not XML")
+        << JpegWithSegment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta <<<", 44))
+        << "a.jpg" << 0 << "left out XMP (not XML)";
+    QTest::newRow("broken ICC profile")
+        << JpegWithSegment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray(300, 'x'))
+        << "a.jpg" << 0 << "left out colour profile (not a valid ICC profile)";
+    QTest::newRow("EXIF with wrong offsets")
+        << JpegWithSegment(0xE1,
+                           QByteArray("Exif\0\0II*\0\x00\xff\xff\x7f", 14) + QByteArray(40, '\xff'))
+        << "a.jpg" << 0 << "left out EXIF (";
+    QTest::newRow("TIFF strip 4 GB in")
+        << TiffWithFarStrip() << "a.tif" << 1 << "cannot be read as an image (a damaged TIFF file";
+  }
+
+  void BadInputStampedOrRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QVERIFY(WriteFile(Path("in/" + name), bytes));
+    const CommandRun run =
+        Run({"render", "--layers", Path("layers/layers.json"), Path("in"), "--out", Path("out")});
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(Path("in/" + name) + ": " + says), qPrintable(run.err));
+    const QStringList written = FilesIn(Path("out"));
+    QCOMPARE(written, status == 0 ? QStringList{name} : QStringList{});
+    if (status == 0) QCOMPARE(QImage(Path("out/" + name)).size(), QSize(40, 30));
   }
 
   void ProgressLineOnlyOnATerminal_data() {

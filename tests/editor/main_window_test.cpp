@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,9 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <exiv2/exiv2.hpp>
 
 #include "document/layer_table.h"
 #include "editor/colour_picker_button.h"
+#include "editor/image_open_dialog.h"
 #include "editor/preview_canvas.h"
 #include "fakes.h"
 
@@ -326,7 +329,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.Canvas()->size(), QSize(0, 0));
     QCOMPARE(h.window.height(), 325);
     QCOMPARE(h.chooser.requests.last().title, QStringLiteral("选择一个图片文件"));
-    QCOMPARE(h.chooser.requests.last().filter, QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg)"));
+    QCOMPARE(h.chooser.requests.last().filter, kPictureFilter);
+    QVERIFY(kPictureFilter.startsWith(QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg);;")));
     QCOMPARE(h.chooser.requests.last().kind, FileDialogRequest::Kind::kOpen);
 
     h.chooser.answers = {path};
@@ -655,6 +659,8 @@ class MainWindowTest : public QObject {
     QTest::newRow("jpg") << "out.jpg" << QByteArray("jpeg");
     QTest::newRow("JPEG upper case") << "out.JPEG" << QByteArray("jpeg");
     QTest::newRow("bmp") << "out.bmp" << QByteArray("bmp");
+    QTest::newRow("webp") << "out.webp" << QByteArray("webp");
+    QTest::newRow("tif") << "out.tif" << QByteArray("tiff");
     QTest::newRow("no extension: png") << "out" << QByteArray("png");
   }
   void SavesTheFullPictureInTheChosenFormat() {
@@ -675,7 +681,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
     QCOMPARE(request.file_name, QStringLiteral("photo.png"));
     QCOMPARE(request.title, QString());
-    QCOMPARE(request.filter, QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg)"));
+    QCOMPARE(request.filter, kSavePictureFilter);
     QImageReader reader(target);
     QCOMPARE(reader.format(), format);
     const QImage saved = reader.read();
@@ -683,6 +689,33 @@ class MainWindowTest : public QObject {
     QVERIFY(qGray(saved.pixel(1999, 999)) < 64);
     QVERIFY(qGray(saved.pixel(0, 0)) > 192);
     QVERIFY(h.messages.messages.isEmpty());
+  }
+
+  // The saved picture keeps the main image's colour profile, EXIF and XMP.
+  void SaveKeepsTheMainImagesProfileAndMetadata() {
+    Harness h;
+    QImage main(64, 48, QImage::Format_RGB32);
+    main.fill(qRgb(90, 160, 210));
+    main.setColorSpace(QColorSpace::DisplayP3);
+    const QString main_path = h.Path(QStringLiteral("phone.jpg"));
+    QVERIFY(main.save(main_path, "jpeg", 95));
+    {
+      auto image = Exiv2::ImageFactory::open(QFile::encodeName(main_path).toStdString());
+      image->readMetadata();
+      image->exifData()["Exif.Image.Make"] = "ImarokTestCam";
+      image->xmpData()["Xmp.dc.rights"] = "(c) Imarok";
+      image->writeMetadata();
+    }
+    h.Edit(QStringLiteral("导入主路径"))->setText(main_path);
+    const QString target = h.Path(QStringLiteral("saved.png"));
+    h.chooser.answers = {target};
+    h.Click(QStringLiteral("另存为按钮"));
+
+    QCOMPARE(QImage(target).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    auto saved = Exiv2::ImageFactory::open(QFile::encodeName(target).toStdString());
+    saved->readMetadata();
+    QCOMPARE(saved->exifData()["Exif.Image.Make"].toString(), std::string("ImarokTestCam"));
+    QVERIFY(saved->xmpData()["Xmp.dc.rights"].toString().find("(c) Imarok") != std::string::npos);
   }
 
   void SavesTheLastPreview() {

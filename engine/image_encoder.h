@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include "engine/image_metadata.h"
+
+/// The encoded forms an image is written in.
+enum class ImageFormat { kPng, kJpeg, kWebp, kTiff, kBmp };
+
+/// How JPEG keeps colour detail: 4:4:4 keeps every pixel's colour (thin coloured text stays
+/// sharp), 4:2:0 one colour per 2 × 2 pixels (smaller files).
+enum class ChromaSubsampling { k444, k420 };
+
+/// How EncodeImage writes an image.
+struct EncodeOptions {
+  ImageFormat format = ImageFormat::kPng;
+  int quality = 92;                                         ///< JPEG and WebP, 0..100
+  ChromaSubsampling subsampling = ChromaSubsampling::k420;  ///< JPEG
+  /// False when the image is known to be opaque: formats without alpha (JPEG, BMP) then skip
+  /// laying it on white.
+  bool may_be_transparent = true;
+  ImageMetadata metadata;  ///< EXIF, XMP and IPTC to carry (the profile comes with the image)
+  MetadataChoice choice;
+};
+
+/// The encoded bytes, or why there are none; notes name what was left out of a written image.
+struct EncodedImage {
+  QByteArray bytes;  ///< empty when encoding failed
+  QString error;
+  QStringList notes;
+};
+
+/// Encodes the image in the format, with its colour profile (its QColorSpace) and the metadata
+/// of the options. An image with transparent parts is laid on white for JPEG and BMP. Metadata
+/// that cannot be written leaves the image written without it, with a note. Safe on any thread.
+EncodedImage EncodeImage(const QImage& image, const EncodeOptions& options);
+
+/// The format a file name's suffix names (png, jpg, jpeg, webp, tif, tiff, bmp); false for others.
+bool FormatOfSuffix(const QString& suffix, ImageFormat* format);
+
+/// The usual suffix of a format, without the dot ("jpg" for JPEG).
+QString SuffixOfFormat(ImageFormat format);

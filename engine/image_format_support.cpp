@@ -1,0 +1,53 @@
+#include "engine/image_format_support.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include "engine/heif_reader.h"
+
+namespace {
+
+// Formats recognised by their first bytes, with Qt's name for their reader.
+struct KnownFormat {
+  const char* name;
+  const char* reader;
+  const char* package;  ///< the Debian package with Qt's reader
+};
+
+const KnownFormat* Sniff(const QByteArray& head) {
+  static const KnownFormat kWebp{"WebP", "webp", "qt6-image-formats-plugins"};
+  static const KnownFormat kTiff{"TIFF", "tiff", "qt6-image-formats-plugins"};
+  static const KnownFormat kJpeg{"JPEG", "jpeg", "libqt6gui6"};
+  static const KnownFormat kGif{"GIF", "gif", "libqt6gui6"};
+  if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return &kWebp;
+  if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))) {
+    return &kTiff;
+  }
+  if (head.startsWith("\xFF\xD8\xFF")) return &kJpeg;
+  if (head.startsWith("GIF8")) return &kGif;
+  return nullptr;
+}
+
+}  // namespace
+
+QString UnreadableImageReason(const QString& path) {
+  QFile file(path);
+  const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+  if (IsHeif(head)) {
+    const QString missing = HeifCodecMissing(head);
+    if (!missing.isEmpty()) {
+      return missing + QStringLiteral(": reading it needs the package libheif1 with its codecs");
+    }
+    return QStringLiteral("a HEIF image that cannot be decoded (damaged, or larger than allowed)");
+  }
+  const KnownFormat* format = Sniff(head);
+  if (format && !QImageReader::supportedImageFormats().contains(format->reader)) {
+    return QStringLiteral("a %1 image: reading it needs the package %2")
+        .arg(QLatin1String(format->name), QLatin1String(format->package));
+  }
+  if (format) {
+    return QStringLiteral("cannot be read as an image (a damaged %1 file, or larger than allowed)")
+        .arg(QLatin1String(format->name));
+  }
+  return QStringLiteral("cannot be read as an image");
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+/// Why the file at `path`, which the decoder could not read, is not read: for a format this
+/// installation lacks a reader for, the format and the Debian package that adds it ("a WebP
+/// image: reading it needs the package qt6-image-formats-plugins"); otherwise "cannot be read as
+/// an image". Reads the file's first bytes only.
+QString UnreadableImageReason(const QString& path);

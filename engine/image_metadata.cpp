@@ -1,0 +1,294 @@
+#include "engine/image_metadata.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QVector>
+#include <algorithm>
+#include <exiv2/bmffimage.hpp>
+#include <exiv2/exiv2.hpp>
+#include <mutex>
+#include <string>
+
+struct ImageMetadata::Blocks {
+  Exiv2::ExifData exif;
+  Exiv2::XmpData xmp;
+  Exiv2::IptcData iptc;
+  bool turned_upright = false;  ///< the decoder applied the orientation to the pixels
+};
+
+namespace {
+
+// The library's XMP toolkit is not thread-safe on its own: it takes a lock function, and its
+// log goes to one handler. Both are the library's process-wide settings, made once here.
+std::mutex& XmpToolkitMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+void LockXmpToolkit(void* /*data*/, bool lock) {
+  if (lock) {
+    XmpToolkitMutex().lock();
+  } else {
+    XmpToolkitMutex().unlock();
+  }
+}
+
+// The warnings of the read under way on this thread: what the library skipped as unreadable.
+thread_local QStringList* tl_warnings = nullptr;
+
+void CollectWarning(int level, const char* message) {
+  if (level < Exiv2::LogMsg::warn || !tl_warnings) return;
+  const QString text = QString::fromUtf8(message).trimmed();
+  if (!text.isEmpty() && !tl_warnings->contains(text) && tl_warnings->size() < 4) {
+    tl_warnings->append(text);
+  }
+}
+
+void PrepareLibraryOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Exiv2::XmpParser::initialize(LockXmpToolkit, nullptr);
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+    Exiv2::LogMsg::setHandler(CollectWarning);
+    Exiv2::enableBMFF(true);
+  });
+}
+
+// Collects the library's warnings for as long as it lives.
+class WarningScope {
+ public:
+  explicit WarningScope(QStringList& warnings) { tl_warnings = &warnings; }
+  ~WarningScope() { tl_warnings = nullptr; }
+  WarningScope(const WarningScope&) = delete;
+  WarningScope& operator=(const WarningScope&) = delete;
+};
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// HEIF decoders turn the pixels by the container's own rotation; its EXIF orientation is a copy
+// of that and no longer holds for the upright pixels.
+bool IsHeifFamily(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(12);
+  if (head.mid(4, 4) != "ftyp") return false;
+  const QByteArray brand = head.mid(8, 4);
+  return brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1" ||
+         brand == "avif" || brand == "heim" || brand == "heis" || brand == "avis";
+}
+
+bool DecoderTurnsUpright(const QString& path) {
+  if (IsHeifFamily(path)) return true;
+  QImageReader reader(path);
+  return reader.transformation() != QImageIOHandler::TransformationNone;
+}
+
+void SetExifIfPresent(Exiv2::ExifData& exif, const char* key, uint32_t value) {
+  const auto found = exif.findKey(Exiv2::ExifKey(key));
+  if (found != exif.end()) found->setValue(std::to_string(value));
+}
+
+void SetXmpIfPresent(Exiv2::XmpData& xmp, const char* key, uint32_t value) {
+  const auto found = xmp.findKey(Exiv2::XmpKey(key));
+  if (found != xmp.end()) found->setValue(std::to_string(value));
+}
+
+template <typename Data>
+void EraseWhere(Data& data, bool (*matches)(const std::string& key)) {
+  for (auto it = data.begin(); it != data.end();) {
+    it = matches(it->key()) ? data.erase(it) : std::next(it);
+  }
+}
+
+bool IsGpsExif(const std::string& key) {
+  return key.rfind("Exif.GPSInfo.", 0) == 0 || key == "Exif.Image.GPSTag";
+}
+
+bool IsGpsXmp(const std::string& key) { return key.rfind("Xmp.exif.GPS", 0) == 0; }
+
+Exiv2::ExifData OutputExif(const ImageMetadata::Blocks& blocks, const QSize& size, bool no_gps) {
+  Exiv2::ExifData exif = blocks.exif;
+  if (exif.empty()) return exif;
+  Exiv2::ExifThumb(exif).erase();
+  if (blocks.turned_upright) SetExifIfPresent(exif, "Exif.Image.Orientation", 1);
+  SetExifIfPresent(exif, "Exif.Photo.PixelXDimension", static_cast<uint32_t>(size.width()));
+  SetExifIfPresent(exif, "Exif.Photo.PixelYDimension", static_cast<uint32_t>(size.height()));
+  if (no_gps) EraseWhere(exif, IsGpsExif);
+  return exif;
+}
+
+Exiv2::XmpData OutputXmp(const ImageMetadata::Blocks& blocks, const QSize& size, bool no_gps) {
+  Exiv2::XmpData xmp = blocks.xmp;
+  if (xmp.empty()) return xmp;
+  if (blocks.turned_upright) SetXmpIfPresent(xmp, "Xmp.tiff.Orientation", 1);
+  SetXmpIfPresent(xmp, "Xmp.exif.PixelXDimension", static_cast<uint32_t>(size.width()));
+  SetXmpIfPresent(xmp, "Xmp.exif.PixelYDimension", static_cast<uint32_t>(size.height()));
+  if (no_gps) EraseWhere(xmp, IsGpsXmp);
+  return xmp;
+}
+
+// The APP segments of a JPEG before its first scan: where they start and how long they are.
+struct JpegSegment {
+  qsizetype at = 0;
+  qsizetype size = 0;
+  bool exif = false;
+  bool icc = false;
+};
+
+QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg) {
+  QVector<JpegSegment> segments;
+  if (!jpeg.startsWith("\xFF\xD8")) return segments;
+  const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
+  qsizetype at = 2;
+  while (at + 4 <= jpeg.size() && bytes[at] == 0xFF) {
+    const uchar marker = bytes[at + 1];
+    if (marker == 0xDA || marker == 0xD9) break;  // the scan starts, or the image ends
+    const qsizetype size = 2 + (bytes[at + 2] << 8 | bytes[at + 3]);
+    if (at + size > jpeg.size()) break;
+    const QByteArray body = jpeg.mid(at + 4, 12);
+    segments.append({at, size, marker == 0xE1 && body.startsWith(QByteArray("Exif\0\0", 6)),
+                     marker == 0xE2 && body.startsWith(QByteArray("ICC_PROFILE\0", 12))});
+    at += size;
+  }
+  return segments;
+}
+
+// The JPEG without its ICC segments (`icc`) or its EXIF segments.
+QByteArray WithoutSegments(QByteArray jpeg, bool icc) {
+  const QVector<JpegSegment> segments = JpegAppSegments(jpeg);
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+    if (icc ? it->icc : it->exif) jpeg.remove(it->at, it->size);
+  }
+  return jpeg;
+}
+
+bool HasExifSegment(const QByteArray& jpeg) {
+  const QVector<JpegSegment> segments = JpegAppSegments(jpeg);
+  return std::any_of(segments.begin(), segments.end(),
+                     [](const JpegSegment& segment) { return segment.exif; });
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ReadAll(Exiv2::BasicIo& io) {
+  if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
+  const Exiv2::DataBuf data = io.read(static_cast<long>(io.size()));
+  io.close();
+  if (data.size_ <= 0) throw Exiv2::Error(Exiv2::kerFailedToReadImageData);
+  return QByteArray(reinterpret_cast<const char*>(data.pData_), data.size_);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the blocks of one opened image into `metadata`.
+void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadata) {
+  image.readMetadata();
+  // The decoder leaves out a profile it cannot parse; the output is written without it.
+  if (image.iccProfileDefined()) {
+    const Exiv2::DataBuf* icc = image.iccProfile();
+    const QByteArray profile(reinterpret_cast<const char*>(icc->pData_), icc->size_);
+    if (!QColorSpace::fromIccProfile(profile).isValid()) {
+      metadata.dropped << QStringLiteral("colour profile (not a valid ICC profile)");
+    }
+  }
+  auto blocks = std::make_shared<ImageMetadata::Blocks>();
+  blocks->exif = image.exifData();
+  blocks->iptc = image.iptcData();
+  blocks->xmp = image.xmpData();
+  if (!image.xmpPacket().empty() && blocks->xmp.empty()) {
+    metadata.dropped << QStringLiteral("XMP (not XML)");
+  }
+  if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(ReadFile(path)) &&
+      !metadata.dropped.join(' ').contains("EXIF")) {
+    metadata.dropped << QStringLiteral("EXIF (unreadable)");
+  }
+  if (!blocks->exif.empty() || !blocks->xmp.empty() || !blocks->iptc.empty()) {
+    blocks->turned_upright = DecoderTurnsUpright(path);
+    metadata.blocks = std::move(blocks);
+  }
+}
+
+}  // namespace
+
+ImageMetadata ReadImageMetadata(const QString& path) {
+  PrepareLibraryOnce();
+  ImageMetadata metadata;
+  QStringList warnings;
+  // The library reports failures by exceptions; none leaves this function.
+  try {
+    const WarningScope scope(warnings);
+    try {
+      Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(NativePath(path));
+      ReadBlocks(*image, path, metadata);
+    } catch (const Exiv2::AnyError& failure) {
+      // A JPEG's broken profile or EXIF stops the library's whole read: read the rest without.
+      const QByteArray jpeg = ReadFile(path);
+      const bool icc = failure.code() == Exiv2::kerInvalidIccProfile;
+      if (!icc && !HasExifSegment(jpeg)) throw;
+      const QByteArray rest = WithoutSegments(jpeg, icc);
+      Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+          reinterpret_cast<const Exiv2::byte*>(rest.constData()), static_cast<long>(rest.size()));
+      metadata.dropped
+          << (icc ? QStringLiteral("colour profile (not a valid ICC profile)")
+                  : QStringLiteral("EXIF (%1)").arg(QString::fromUtf8(failure.what())));
+      ReadBlocks(*image, path, metadata);
+    }
+  } catch (const Exiv2::AnyError& failure) {
+    // A format the library does not know holds nothing it could carry; anything else is a
+    // damaged metadata block of a known format.
+    if (failure.code() != Exiv2::kerFileContainsUnknownImageType &&
+        failure.code() != Exiv2::kerDataSourceOpenFailed) {
+      metadata.dropped << QStringLiteral("metadata (%1)").arg(QString::fromUtf8(failure.what()));
+    }
+  } catch (const std::exception& failure) {
+    metadata.dropped << QStringLiteral("metadata (%1)").arg(QString::fromUtf8(failure.what()));
+  }
+  // The library's own words for what it skipped, unless a block is named already.
+  if (metadata.dropped.isEmpty()) {
+    for (const QString& warning : warnings) {
+      metadata.dropped << QStringLiteral("unreadable metadata (%1)").arg(warning);
+    }
+  }
+  metadata.dropped.removeDuplicates();
+  return metadata;
+}
+
+bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
+                        const QSize& size, const MetadataChoice& choice, QString* error) {
+  const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
+  if (!carry_blocks && icc.isEmpty()) return true;
+  PrepareLibraryOnce();
+  QStringList warnings;
+  try {
+    const WarningScope scope(warnings);
+    Exiv2::Image::AutoPtr target =
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
+                                  static_cast<long>(encoded.size()));
+    // What the encoder wrote itself stays.
+    target->readMetadata();
+    if (!icc.isEmpty()) {
+      Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(icc.constData()),
+                             static_cast<long>(icc.size()));
+      target->setIccProfile(profile, false);
+    }
+    if (carry_blocks) {
+      const ImageMetadata::Blocks& blocks = *metadata.blocks;
+      target->setExifData(OutputExif(blocks, size, choice.strip_gps));
+      target->setXmpData(OutputXmp(blocks, size, choice.strip_gps));
+      target->writeXmpFromPacket(false);
+      if (!blocks.iptc.empty()) target->setIptcData(blocks.iptc);
+    }
+    target->writeMetadata();
+    encoded = ReadAll(target->io());
+    return true;
+  } catch (const std::exception& failure) {
+    if (error) *error = QString::fromUtf8(failure.what());
+    return false;
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+/// EXIF, XMP and IPTC of an image file, as read, for outputs to carry. The ICC profile travels
+/// with the decoded QImage (its QColorSpace), not here. A value type; copies share the blocks.
+struct ImageMetadata {
+  struct Blocks;  ///< the metadata library's own form, private to image_metadata.cpp
+  std::shared_ptr<const Blocks> blocks;  ///< null when the file holds none of the three
+  QStringList dropped;                   ///< blocks left out as unreadable, each as "XMP (not XML)"
+};
+
+/// Which of the carried metadata an output keeps.
+struct MetadataChoice {
+  bool strip_metadata = false;  ///< drop EXIF, XMP and IPTC (the colour profile stays)
+  bool strip_gps = false;       ///< drop the GPS position only
+};
+
+/// Reads the metadata of the image file at `path`. A block that cannot be read is left out and
+/// named in `dropped`, and so is a colour profile that is no valid ICC profile (the decoder
+/// leaves it out of the image); a file the metadata library does not know gives empty metadata.
+/// Safe on several threads at once.
+ImageMetadata ReadImageMetadata(const QString& path);
+
+/// Writes the metadata into the encoded image `encoded` (JPEG, PNG, WebP or TIFF), made true for
+/// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
+/// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.
+/// `icc`, when not empty, is written as the colour profile. False with a reason in `error`
+/// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
+bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
+                        const QSize& size, const MetadataChoice& choice, QString* error);

@@ -1,0 +1,99 @@
+#include "engine/jpeg_coding.h"
+
+#include <QFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+// jpeglib.h needs the declarations of stdio.h before it.
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which must not return: jump back out.
+struct ErrorJump {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void JumpOnError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
+}
+
+void Silence(j_common_ptr /*info*/, int /*level*/) {}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Distance of a file's table from the table libjpeg makes for `quality`.
+long TableDistance(const JQUANT_TBL* file_table, const JQUANT_TBL* made) {
+  long distance = 0;
+  for (int i = 0; i < DCTSIZE2; ++i) {
+    distance += std::labs(static_cast<long>(file_table->quantval[i]) - made->quantval[i]);
+  }
+  return distance;
+}
+
+// The quality whose standard tables (libjpeg's own, scaled by jpeg_set_quality) come closest to
+// the file's: exact for files that libjpeg wrote, a fair estimate for others.
+int EstimateQuality(JQUANT_TBL* const* file_tables) {
+  jpeg_compress_struct maker{};
+  ErrorJump error{};
+  maker.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpOnError;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_compress(&maker);
+    return 92;
+  }
+  jpeg_create_compress(&maker);
+  int best = 92;
+  long best_distance = std::numeric_limits<long>::max();
+  for (int quality = 1; quality <= 100; ++quality) {
+    jpeg_set_quality(&maker, quality, TRUE);
+    long distance = 0;
+    for (int table = 0; table < 2; ++table) {
+      if (file_tables[table] && maker.quant_tbl_ptrs[table]) {
+        distance += TableDistance(file_tables[table], maker.quant_tbl_ptrs[table]);
+      }
+    }
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = quality;
+    }
+  }
+  jpeg_destroy_compress(&maker);
+  return best;
+}
+
+}  // namespace
+
+std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
+  const std::unique_ptr<std::FILE, FileCloser> file(
+      std::fopen(QFile::encodeName(path).constData(), "rb"));
+  if (!file) return std::nullopt;
+  jpeg_decompress_struct reader{};
+  ErrorJump error{};
+  reader.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpOnError;
+  error.manager.emit_message = Silence;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_decompress(&reader);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&reader);
+  jpeg_stdio_src(&reader, file.get());
+  jpeg_read_header(&reader, TRUE);
+  JpegCoding coding;
+  coding.quality = EstimateQuality(reader.quant_tbl_ptrs);
+  bool subsampled = false;
+  for (int i = 1; i < reader.num_components; ++i) {
+    subsampled |= reader.comp_info[i].h_samp_factor != reader.comp_info[0].h_samp_factor ||
+                  reader.comp_info[i].v_samp_factor != reader.comp_info[0].v_samp_factor;
+  }
+  coding.subsampling = subsampled ? ChromaSubsampling::k420 : ChromaSubsampling::k444;
+  jpeg_destroy_decompress(&reader);
+  return coding;
+}

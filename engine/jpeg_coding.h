@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "engine/image_encoder.h"
+
+/// How a JPEG file was encoded, as far as its header tells.
+struct JpegCoding {
+  int quality = 92;  ///< estimated from the quantisation tables, 1..100 on libjpeg's scale
+  ChromaSubsampling subsampling = ChromaSubsampling::k420;  ///< any subsampling counts as 4:2:0
+};
+
+/// Reads the header of the JPEG file at `path` (up to the first scan); none when the file is no
+/// JPEG or its header cannot be read. Safe on several threads at once.
+std::optional<JpegCoding> ReadJpegCoding(const QString& path);
