@@ -53,7 +53,8 @@ QString CheckRenderParse(const QStringList& arguments) {
   if (options->layers_path.isEmpty() ||
       (options->inputs.isEmpty() && options->inputs_from.isEmpty()) ||
       options->out_dir.isEmpty() == options->out_file.isEmpty() || options->jobs < 1 ||
-      options->quality < 0 || options->quality > 100) {
+      (options->encoding.quality &&
+       (*options->encoding.quality < 0 || *options->encoding.quality > 100))) {
     return QStringLiteral("render options parsed incomplete from: ") + arguments.join(u' ');
   }
   return {};
