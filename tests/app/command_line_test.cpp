@@ -129,7 +129,7 @@ class CommandLineTest : public QObject {
     const auto* options = std::get_if<RenderOptions>(&defaults);
     QVERIFY(options);
     QCOMPARE(options->inputs, QStringList({"a.jpg", "b"}));
-    QCOMPARE(options->format, MaybeFormat());
+    QVERIFY(!options->format.has_value());
     QCOMPARE(options->encoding.quality, std::optional<int>(92));
     QVERIFY(!options->encoding.subsampling);
     QVERIFY(!options->encoding.metadata.strip_metadata && !options->encoding.metadata.strip_gps);
