@@ -2,23 +2,19 @@
 
 #include <utility>
 
-#include "app/output_writer.h"
-
 AsyncWriter::AsyncWriter(int threads, int max_pending) : free_slots_(max_pending) {
   pool_.setMaxThreadCount(threads);
 }
 
 AsyncWriter::~AsyncWriter() { WaitForDone(); }
 
-void AsyncWriter::Write(const QString& path, QByteArray bytes, Written written) {
+void AsyncWriter::Write(const QString& path, QByteArray bytes, CommitMode mode, Written written) {
   free_slots_.acquire();
-  pool_.start([this, path, bytes = std::move(bytes), written = std::move(written)]() mutable {
+  pool_.start([this, path, bytes = std::move(bytes), mode, written = std::move(written)]() mutable {
     QString error;
-    if (!WriteFileAtomically(path, bytes, &error) && error.isEmpty()) {
-      error = QStringLiteral("write failed");
-    }
+    const WriteResult result = WriteFileAtomically(path, bytes, mode, &error);
     bytes = QByteArray();  // freed before the slot is
-    written(error);
+    written(result, error);
     free_slots_.release();
   });
 }

@@ -40,6 +40,22 @@ class Mailbox {
   std::deque<std::pair<int, RenderOutcome>> finished_;
 };
 
+// What the writer made of one output.
+RenderOutcome WrittenOutcome(const QString& output, WriteResult result, const QString& error,
+                             const QString& note, qint64 milliseconds) {
+  switch (result) {
+    case WriteResult::kWritten:
+      return {true, note, milliseconds};
+    case WriteResult::kKept:
+      // Made meanwhile, by another run perhaps: never replaced without --overwrite.
+      return {false, QStringLiteral("its output %1 exists, kept (use --overwrite)").arg(output),
+              milliseconds};
+    case WriteResult::kFailed:
+      break;
+  }
+  return {false, QStringLiteral("cannot write %1: %2").arg(output, error), milliseconds};
+}
+
 }  // namespace
 
 BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers,
@@ -64,17 +80,14 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
           mailbox.Post(index, {false, rendered.note, timer.elapsed()});
           continue;
         }
-        const QString& output = jobs[index].output;
-        writer.Write(
-            output, std::move(rendered.bytes),
-            [&mailbox, index, output, timer, note = rendered.note](const QString& error) {
-              mailbox.Post(
-                  index, error.isEmpty()
-                             ? RenderOutcome{true, note, timer.elapsed()}
-                             : RenderOutcome{
-                                   false, QStringLiteral("cannot write %1: %2").arg(output, error),
-                                   timer.elapsed()});
-            });
+        const RenderJob& job = jobs[index];
+        writer.Write(job.output, std::move(rendered.bytes),
+                     job.replace_existing ? CommitMode::kReplace : CommitMode::kKeepExisting,
+                     [&mailbox, index, output = job.output, timer, note = rendered.note](
+                         WriteResult result, const QString& error) {
+                       mailbox.Post(index,
+                                    WrittenOutcome(output, result, error, note, timer.elapsed()));
+                     });
       }
     });
   }

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+#include "engine/atomic_file.h"
 #include "exchange/layer_json.h"
 #include "exchange/scheme_workbook.h"
 
@@ -59,13 +59,8 @@ bool WriteLayerFile(const QVector<LayerRow>& rows, const QString& path, QString*
     case LayerFileKind::kWorkbook:
       return WriteSchemeWorkbook(rows, path, error);
     case LayerFileKind::kJson: {
-      QSaveFile file(path);
-      if (file.open(QIODevice::WriteOnly) && file.write(LayerJsonText(rows).toUtf8()) >= 0 &&
-          file.commit()) {
-        return true;
-      }
-      if (error) *error = file.errorString();
-      return false;
+      return WriteFileAtomically(path, LayerJsonText(rows).toUtf8(), CommitMode::kReplace, error) ==
+             WriteResult::kWritten;
     }
     case LayerFileKind::kUnknown:
       break;

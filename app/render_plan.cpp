@@ -105,8 +105,9 @@ RenderPlan PlanRender(const RenderOptions& options) {
       continue;
     }
     const QString& input = entry.path;
-    const RenderJob job =
+    RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
+    job.replace_existing = options.overwrite;
     const QString key = Key(job.output);
     if (input_keys.contains(key)) {
       if (ours) {

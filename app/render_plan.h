@@ -11,6 +11,7 @@ struct RenderJob {
   QString input;
   QString output;
   ImageFormat format = ImageFormat::kPng;  ///< never kBmp
+  bool replace_existing = false;           ///< --overwrite: else a file there by then is kept
 };
 
 /// An input that gets no job. `line` is the message for a person: "path: reason".

@@ -1,8 +1,8 @@
 #include "editor/picture_saver.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "engine/atomic_file.h"
 #include "engine/image_encoder.h"
 #include "engine/image_metadata.h"
 #include "engine/jpeg_coding.h"
@@ -33,12 +33,10 @@ QString SavePicture(const QImage& picture, const QString& path, const QString& m
   if (encoded.bytes.isEmpty()) {
     return QStringLiteral("无法保存图片 %1：%2").arg(path, encoded.error);
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString());
-  }
-  if (file.write(encoded.bytes) != encoded.bytes.size() || !file.commit()) {
-    return QStringLiteral("无法保存图片 %1：%2").arg(path, file.errorString());
+  QString error;
+  if (WriteFileAtomically(path, encoded.bytes, CommitMode::kReplace, &error) !=
+      WriteResult::kWritten) {
+    return QStringLiteral("无法写入文件 %1：%2").arg(path, error);
   }
   return {};
 }

@@ -8,10 +8,12 @@
 #include <exiv2/exiv2.hpp>
 #include <memory>
 
+#include "app/batch_renderer.h"
 #include "cli_fixtures.h"
 #include "document/pass_snapshot.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
+#include "engine/prepared_layers.h"
 #include "exchange/layer_json.h"
 
 namespace {
@@ -181,6 +183,42 @@ class RenderCommandTest : public QObject {
     run = Run(arguments + QStringList{"--overwrite"});
     QCOMPARE(run.status, 0);
     QCOMPARE(MaxDifference(QImage(Path("out/a-x.png")), Photo(50, 40, 0)), 0);
+  }
+
+  // An output that appears after the run was planned (another run writing into the same
+  // folder) is kept without --overwrite and replaced with it.
+  void OutputMadeMeanwhileKeptWithoutOverwrite_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced with --overwrite") << true;
+  }
+  void OutputMadeMeanwhileKeptWithoutOverwrite() {
+    QFETCH(bool, overwrite);
+    QVERIFY(Photo(50, 40, 0).save(Path("in/a.png")));
+    RenderOptions options;
+    options.inputs = {Path("in/a.png")};
+    options.out_dir = Path("out");
+    options.overwrite = overwrite;
+    const RenderPlan plan = PlanRender(options);
+    QCOMPARE(plan.jobs.size(), 1);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("out")));
+    QVERIFY(WriteFile(Path("out/a.png"), "the other run's"));
+
+    const PreparedLayers layers({});
+    QStringList notes;
+    const BatchResult batch = RunBatch(
+        plan.jobs, layers, options.encoding, 1,
+        [&notes](const RenderJob&, const RenderOutcome& outcome) { notes << outcome.note; }, {});
+    QCOMPARE(FilesIn(Path("out")), QStringList{"a.png"});
+    if (overwrite) {
+      QCOMPARE(batch.written, 1);
+      QCOMPARE(MaxDifference(QImage(Path("out/a.png")), Photo(50, 40, 0)), 0);
+      return;
+    }
+    QCOMPARE(batch.written, 0);
+    QCOMPARE(notes,
+             QStringList{"its output " + Path("out/a.png") + " exists, kept (use --overwrite)"});
+    QCOMPARE(ReadFile(Path("out/a.png")), QByteArray("the other run's"));
   }
 
   // A camera's JPEG turned by its EXIF orientation: the output is upright, keeps the camera
