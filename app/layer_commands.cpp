@@ -1,6 +1,7 @@
 #include "app/layer_commands.h"
 
 #include <QCommandLineParser>
+#include <QIODevice>
 #include <optional>
 #include <variant>
 
@@ -15,45 +16,70 @@ struct Positionals {
   QString description;
 };
 
-// Parses a command that takes exactly the given positional arguments and no options but --help.
-// Returns the positionals, or the exit status when the command is already answered.
-std::variant<QStringList, int> ParseFixed(const QStringList& arguments, CommandStreams& streams,
-                                          const QString& description,
-                                          const QVector<Positionals>& positionals) {
+struct ParsedCommand {
+  QStringList positionals;
+  LayerFileEncoding encoding = LayerFileEncoding::kUnicode;
+};
+
+// Parses a command that takes exactly the given positional arguments and no options but --help
+// and --encoding. Returns them, or the exit status when the command is already answered.
+std::variant<ParsedCommand, int> ParseFixed(const QStringList& arguments, CommandStreams& streams,
+                                            const QString& description,
+                                            const QVector<Positionals>& positionals) {
   QCommandLineParser parser;
   parser.setApplicationDescription(description);
   const QCommandLineOption help_option = parser.addHelpOption();
+  const QCommandLineOption encoding_option = LayerFileEncodingOption();
+  parser.addOption(encoding_option);
   const QString command = arguments.value(1);
   parser.addPositionalArgument(command, QStringLiteral("The command."), command);
   for (const Positionals& positional : positionals) {
     parser.addPositionalArgument(positional.name, positional.description);
   }
-  if (!parser.parse(arguments)) {
-    streams.err << parser.errorText() << "\n\n" << parser.helpText();
+  auto usage = [&](const QString& message) {
+    streams.err << message << "\n\n" << parser.helpText();
     return kExitUsage;
-  }
+  };
+  if (!parser.parse(arguments)) return usage(parser.errorText());
   if (parser.isSet(help_option)) {
     streams.out << parser.helpText();
     return kExitDone;
   }
-  QStringList values = parser.positionalArguments();
-  values.removeFirst();  // the command's own name
-  if (values.size() != positionals.size()) {
-    streams.err << QStringLiteral("Expected %1 argument(s), got %2.")
-                       .arg(positionals.size())
-                       .arg(values.size())
-                << "\n\n"
-                << parser.helpText();
-    return kExitUsage;
+  ParsedCommand parsed;
+  parsed.positionals = parser.positionalArguments();
+  parsed.positionals.removeFirst();  // the command's own name
+  if (parsed.positionals.size() != positionals.size()) {
+    return usage(QStringLiteral("Expected %1 argument(s), got %2.")
+                     .arg(positionals.size())
+                     .arg(parsed.positionals.size()));
   }
-  return values;
+  const std::optional<LayerFileEncoding> encoding =
+      LayerFileEncodingNamed(parser.value(encoding_option));
+  if (!encoding) return usage(LayerFileEncodingUsage());
+  parsed.encoding = *encoding;
+  return parsed;
 }
 
-std::optional<QVector<LayerRow>> Read(const QString& path, CommandStreams& streams) {
+std::optional<QVector<LayerRow>> Read(const QString& path, LayerFileEncoding encoding,
+                                      CommandStreams& streams) {
   QString reason;
-  std::optional<QVector<LayerRow>> rows = ReadLayerFile(path, &reason);
+  QString notice;
+  std::optional<QVector<LayerRow>> rows = ReadLayerFile(path, encoding, &reason, &notice);
   if (!rows) streams.err << path << ": " << reason << '\n';
+  if (!notice.isEmpty()) streams.err << path << ": " << notice << '\n';
   return rows;
+}
+
+// Writes the text to the standard output and makes sure it got there: a full disk or a closed
+// pipe is a failure, with the system's reason.
+int PrintOutput(const QString& text, CommandStreams& streams) {
+  streams.out << text;
+  streams.out.flush();
+  if (streams.out.status() == QTextStream::Ok) return kExitDone;
+  const QIODevice* device = streams.out.device();
+  streams.err << "cannot write the output: "
+              << (device ? device->errorString() : QStringLiteral("write failed")) << '\n';
+  return kExitFailed;
 }
 
 const QVector<Positionals> kLayersArgument = {
@@ -67,10 +93,11 @@ int RunScriptCommand(const QStringList& arguments, CommandStreams& streams) {
       QStringLiteral("Prints one TxtToPic or PicToPic call line per layer of the layer list."),
       kLayersArgument);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  const std::optional<QVector<LayerRow>> rows = Read(std::get<QStringList>(parsed)[0], streams);
+  const ParsedCommand& command = std::get<ParsedCommand>(parsed);
+  const std::optional<QVector<LayerRow>> rows =
+      Read(command.positionals[0], command.encoding, streams);
   if (!rows) return kExitFailed;
-  streams.out << CommandScriptText(*rows);
-  return kExitDone;
+  return PrintOutput(CommandScriptText(*rows), streams);
 }
 
 int RunJsonCommand(const QStringList& arguments, CommandStreams& streams) {
@@ -78,10 +105,11 @@ int RunJsonCommand(const QStringList& arguments, CommandStreams& streams) {
       arguments, streams,
       QStringLiteral("Prints the layer list as one line of layer JSON (PicCfg)."), kLayersArgument);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  const std::optional<QVector<LayerRow>> rows = Read(std::get<QStringList>(parsed)[0], streams);
+  const ParsedCommand& command = std::get<ParsedCommand>(parsed);
+  const std::optional<QVector<LayerRow>> rows =
+      Read(command.positionals[0], command.encoding, streams);
   if (!rows) return kExitFailed;
-  streams.out << LayerJsonText(*rows) << '\n';
-  return kExitDone;
+  return PrintOutput(LayerJsonText(*rows) + u'\n', streams);
 }
 
 int RunConvertCommand(const QStringList& arguments, CommandStreams& streams) {
@@ -92,12 +120,13 @@ int RunConvertCommand(const QStringList& arguments, CommandStreams& streams) {
       {{QStringLiteral("IN"), QStringLiteral("The layer list to read (.json or .zorv).")},
        {QStringLiteral("OUT"), QStringLiteral("The file to write (.json or .zorv).")}});
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  const QStringList& paths = std::get<QStringList>(parsed);
+  const ParsedCommand& command = std::get<ParsedCommand>(parsed);
+  const QStringList& paths = command.positionals;
   if (LayerFileKindOf(paths[1]) == LayerFileKind::kUnknown) {
     streams.err << paths[1] << ": the file name must end in .json or .zorv\n";
     return kExitUsage;
   }
-  const std::optional<QVector<LayerRow>> rows = Read(paths[0], streams);
+  const std::optional<QVector<LayerRow>> rows = Read(paths[0], command.encoding, streams);
   if (!rows) return kExitFailed;
   QString reason;
   if (!WriteLayerFile(*rows, paths[1], &reason)) {

@@ -2,27 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "engine/atomic_file.h"
 #include "exchange/layer_json.h"
 #include "exchange/scheme_workbook.h"
-
-namespace {
-
-QString DecodeText(const QByteArray& bytes) {
-  const std::optional<QStringConverter::Encoding> by_mark =
-      QStringConverter::encodingForData(bytes);
-  QStringDecoder utf(by_mark.value_or(QStringConverter::Utf8));  // drops the byte-order mark
-  QString text = utf.decode(bytes);
-  if (!utf.hasError() || by_mark) return text;
-  QStringDecoder gb18030("GB18030");
-  if (!gb18030.isValid()) return text;
-  QString wide = gb18030.decode(bytes);
-  return gb18030.hasError() ? text : wide;
-}
-
-}  // namespace
+#include "exchange/xlsx_package.h"
 
 LayerFileKind LayerFileKindOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
@@ -33,7 +17,9 @@ LayerFileKind LayerFileKindOf(const QString& path) {
   return LayerFileKind::kUnknown;
 }
 
-std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, QString* error) {
+std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, LayerFileEncoding encoding,
+                                               QString* error, QString* notice) {
+  if (notice) notice->clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (error) *error = file.errorString();
@@ -43,10 +29,12 @@ std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, QString* err
   file.close();
   QString reason;
   std::optional<QVector<LayerRow>> rows;
-  if (bytes.startsWith("PK\x03\x04")) {
-    rows = ReadSchemeWorkbook(path, &reason);
-  } else {
-    rows = ParseLayerJson(DecodeText(bytes), &reason);
+  if (bytes.startsWith("PK\x03\x04") || IsOldBinaryWorkbook(bytes)) {
+    QStringList unsaved_results;
+    rows = ReadSchemeWorkbook(path, &reason, &unsaved_results);
+    if (notice && !unsaved_results.isEmpty()) *notice = UnsavedResultsNote(unsaved_results);
+  } else if (const std::optional<QString> text = DecodeLayerFileText(bytes, encoding, &reason)) {
+    rows = ParseLayerJson(*text, &reason);
   }
   if (!rows && error) {
     *error = reason.isEmpty() ? QStringLiteral("not a layer list") : reason;
@@ -58,10 +46,9 @@ bool WriteLayerFile(const QVector<LayerRow>& rows, const QString& path, QString*
   switch (LayerFileKindOf(path)) {
     case LayerFileKind::kWorkbook:
       return WriteSchemeWorkbook(rows, path, error);
-    case LayerFileKind::kJson: {
+    case LayerFileKind::kJson:
       return WriteFileAtomically(path, LayerJsonText(rows).toUtf8(), CommitMode::kReplace, error) ==
              WriteResult::kWritten;
-    }
     case LayerFileKind::kUnknown:
       break;
   }

@@ -4,6 +4,7 @@
 #include <QVector>
 #include <optional>
 
+#include "app/layer_file_text.h"
 #include "document/layer_row.h"
 
 /// How a layer list is stored in a file.
@@ -12,11 +13,15 @@ enum class LayerFileKind { kJson, kWorkbook, kUnknown };
 /// The kind a file name asks for: ".json" layer JSON, ".zorv" (or ".xlsx") a scheme workbook.
 LayerFileKind LayerFileKindOf(const QString& path);
 
-/// The rows of a layer file: a workbook when its content is a zip container, else layer JSON
-/// (UTF-8, UTF-16 with a byte-order mark, or GB 18030 as Windows editors save it). Nothing, with a
-/// reason in `error`, when it cannot be read or holds no layer list.
-std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, QString* error);
+/// The rows of a layer file: a workbook when its content is a zip container (an old binary
+/// workbook is refused as the workbook reader refuses it), else layer JSON read in the encoding
+/// (DecodeLayerFileText). Nothing, with a reason in `error`, when it cannot be read or holds no
+/// layer list. `notice` (optional) receives what the user should know of a list that was read
+/// (formulas saved without results), else empty text.
+std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, LayerFileEncoding encoding,
+                                               QString* error, QString* notice = nullptr);
 
 /// Writes the rows in the kind the file name asks for (layer JSON as one line of UTF-8), through a
-/// temporary file renamed into place. False with a reason in `error`.
+/// temporary file renamed into place only when every byte was written. False with the system's
+/// reason in `error`; any earlier file stays whole.
 bool WriteLayerFile(const QVector<LayerRow>& rows, const QString& path, QString* error);

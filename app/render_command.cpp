@@ -99,11 +99,14 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   }
 
   QString reason;
-  const std::optional<QVector<LayerRow>> rows = ReadLayerFile(options.layers_path, &reason);
+  QString notice;
+  const std::optional<QVector<LayerRow>> rows =
+      ReadLayerFile(options.layers_path, options.layers_encoding, &reason, &notice);
   if (!rows) {
     streams.err << options.layers_path << ": " << reason << '\n';
     return kExitFailed;
   }
+  if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
   PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kNone);
   const QVector<PassLayer> as_written = input.layers;
   const QString layer_folder = QFileInfo(options.layers_path).absolutePath();

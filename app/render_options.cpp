@@ -94,10 +94,11 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                      "(input, output, status written|failed|skipped, milliseconds, message), "
                      "instead of the progress line."),
       QStringLiteral("json"));
+  const QCommandLineOption encoding_option = LayerFileEncodingOption();
   parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
                      subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
                      jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
-                     progress_option});
+                     progress_option, encoding_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(QStringLiteral("INPUT"),
@@ -165,6 +166,11 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
     }
     options.format = written;
   }
+
+  const std::optional<LayerFileEncoding> layers_encoding =
+      LayerFileEncodingNamed(parser.value(encoding_option));
+  if (!layers_encoding) return usage_error(LayerFileEncodingUsage());
+  options.layers_encoding = *layers_encoding;
 
   OutputEncoding& encoding = options.encoding;
   const QString quality_text = parser.value(quality_option);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/layer_file_text.h"
 #include "engine/image_encoder.h"
 
 /// How outputs are encoded, beyond their format.
@@ -23,7 +24,8 @@ struct Shard {
 /// What `imarok render` was asked to do.
 struct RenderOptions {
   QString layers_path;
-  QStringList inputs;   ///< files or folders, as given
+  LayerFileEncoding layers_encoding = LayerFileEncoding::kUnicode;  ///< --encoding
+  QStringList inputs;                                               ///< files or folders, as given
   QString inputs_from;  ///< --inputs-from FILE ("-" for stdin): more inputs, one per line
   Shard shard;          ///< --shard K/N: the share of the sorted inputs this run renders
   QString out_dir;      ///< --out DIR (one output per input), or

@@ -52,7 +52,8 @@ QString CheckLayerFile(const QByteArray& data, const std::optional<QVector<Layer
   const QString path = folder.Write(QStringLiteral("layers.json"), data);
   if (path.isEmpty()) return {};
   QString reason;
-  const std::optional<QVector<LayerRow>> read = ReadLayerFile(path, &reason);
+  const std::optional<QVector<LayerRow>> read =
+      ReadLayerFile(path, LayerFileEncoding::kUnicode, &reason);
   if (read.has_value() != parsed.has_value()) {
     return read ? QStringLiteral("the file reads where the text is refused")
                 : QStringLiteral("the file is refused where the text reads: ") + reason;

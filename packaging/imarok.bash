@@ -16,6 +16,10 @@ _imarok() {
   fi
 
   local command=${words[1]}
+  if [[ $prev == --encoding ]]; then
+    COMPREPLY=($(compgen -W 'utf-8 gb18030' -- "$cur"))
+    return
+  fi
   if [[ $command == render ]]; then
     case $prev in
       --layers) _filedir "$layers"; return ;;

@@ -1,3 +1,4 @@
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,10 +11,22 @@
 #include "cli_fixtures.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
+#include "full_disk.h"
 
 using MaybeFormat = std::optional<ImageFormat>;
 Q_DECLARE_METATYPE(MaybeFormat)
 Q_DECLARE_METATYPE(ImageFormat)
+
+namespace {
+
+// A layer list with CJK and Latin-1 letters, for the encodings a file may come in.
+QString EncodingSample() {
+  return QStringLiteral(
+      "{\"PicCfg\":{\"TotalLayer\":\"1\",\"Layer1\":{\"PicType\":\"Txt\",\"PicT_TF\":"
+      "\"微软雅黑\",\"PicT_Text\":\"Café\"}}}");
+}
+
+}  // namespace
 
 class CommandLineTest : public QObject {
   Q_OBJECT
@@ -26,6 +39,8 @@ class CommandLineTest : public QObject {
     QVERIFY(WriteFile(Path("layers.json"), layers_json_.toUtf8()));
     QVERIFY(WriteFile(Path("broken.json"), "{\"PicCfg\":"));
     QVERIFY(Photo(20, 10, 0).save(Path("in.png")));
+    QVERIFY(WriteFile(Path("old.xls"),
+                      QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')));
   }
 
   // {dir} in an argument stands for the test's folder.
@@ -104,6 +119,14 @@ class CommandLineTest : public QObject {
         << QStringList{"json", layers, layers} << 2 << "Expected 1 argument(s), got 2.";
     QTest::newRow("json of a missing file")
         << QStringList{"json", "{dir}/none.json"} << 1 << "{dir}/none.json: ";
+    QTest::newRow("json of an old binary workbook")
+        << QStringList{"json", "{dir}/old.xls"} << 1
+        << "{dir}/old.xls: this file is an old binary workbook: save it as .xlsx";
+    QTest::newRow("unknown encoding") << QStringList{"script", "--encoding", "latin1", layers} << 2
+                                      << "--encoding must be utf-8 or gb18030.";
+    QTest::newRow("render, unknown encoding")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--encoding", "big5"}
+        << 2 << "--encoding must be utf-8 or gb18030.";
     QTest::newRow("convert to an unknown kind")
         << QStringList{"convert", layers, "{dir}/out.txt"} << 2
         << "{dir}/out.txt: the file name must end in .json or .zorv";
@@ -399,6 +422,116 @@ class CommandLineTest : public QObject {
     for (qsizetype i = 0; i < choice.files.size(); ++i) {
       QCOMPARE(choice.files[i], QFileInfo(arguments[i]).absoluteFilePath());
     }
+  }
+
+  // A layer file is read as UTF-8 or UTF-16 with a byte-order mark, or as GB 18030 when asked;
+  // anything else is refused with the offset of its first invalid byte, never re-read as another
+  // encoding.
+  void ReadsLayerFileEncodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("refused");  // empty: read as the UTF-8 text
+
+    const QString text = EncodingSample();
+    const QByteArray utf8 = text.toUtf8();
+    auto utf16 = [&text](QStringConverter::Encoding encoding) {
+      return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text));
+    };
+    const QByteArray gb18030(QStringEncoder("GB18030").encode(text));
+    const qsizetype cafe = utf8.indexOf("Caf") + 3;  // the é
+    QByteArray stray = utf8;
+    stray.replace(cafe, 2, "\xE9");  // Latin-1 é in UTF-8 text
+    QByteArray latin1 = utf8;
+    latin1.replace(utf8.indexOf("\xE5\xBE\xAE"), 12, "SimSun");  // the only other non-ASCII
+    latin1.replace(latin1.indexOf("Caf") + 3, 2, "\xE9");
+
+    QTest::newRow("UTF-8") << utf8 << "utf-8"
+                           << "";
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + utf8 << "UTF-8"
+                                                  << "";
+    QTest::newRow("UTF-16 LE with a mark") << utf16(QStringConverter::Utf16LE) << "utf-8"
+                                           << "";
+    QTest::newRow("UTF-16 BE with a mark") << utf16(QStringConverter::Utf16BE) << "utf-8"
+                                           << "";
+    QTest::newRow("GB 18030 when asked") << gb18030 << "gb18030"
+                                         << "";
+    QTest::newRow("GB 18030 not asked for")
+        << gb18030 << "utf-8"
+        << "not UTF-8 text: invalid byte sequence at byte offset";
+    QTest::newRow("UTF-8 with a stray Latin-1 byte")
+        << stray << "utf-8"
+        << QStringLiteral("not UTF-8 text: invalid byte sequence at byte offset %1").arg(cafe);
+    QTest::newRow("Latin-1") << latin1 << "utf-8"
+                             << QStringLiteral(
+                                    "not UTF-8 text: invalid byte sequence at byte offset %1")
+                                    .arg(latin1.indexOf("\xE9"));
+    QTest::newRow("cut in a character, after a mark")
+        << "\xEF\xBB\xBF" + utf8 + "\xE5\xBE"
+        << "utf-8"
+        << QStringLiteral("invalid byte sequence at byte offset %1").arg(utf8.size() + 3);
+    QTest::newRow("GB 18030 cut in a character")
+        << gb18030 + "\x81"
+        << "gb18030"
+        << QStringLiteral("not GB 18030 text: invalid byte sequence at byte offset %1")
+               .arg(gb18030.size());
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0", 4) + QByteArray(8, '\0') << "utf-8"
+                            << "the file is UTF-32 text; save it as UTF-8";
+  }
+
+  void ReadsLayerFileEncodings() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, refused);
+    const QString layers = Path("encoded.json");
+    QVERIFY(WriteFile(layers, bytes));
+    const CommandRun run = Run({"json", "--encoding", encoding, layers});
+    if (refused.isEmpty()) {
+      QVERIFY2(run.status == 0, qPrintable(run.err));
+      QCOMPARE(run.out, LayerJsonText(*ParseLayerJson(EncodingSample())) + '\n');
+      return;
+    }
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(layers + ": ") && run.err.contains(refused), qPrintable(run.err));
+    QCOMPARE(Run({"convert", "--encoding", encoding, layers, Path("encoded.zorv")}).status, 1);
+    QVERIFY(!QFileInfo::exists(Path("encoded.zorv")));
+  }
+
+  // A short write on a full disk fails the command and leaves the earlier file whole.
+  void ConvertOntoAFullDisk() {
+    QStringList layers;
+    for (int i = 1; i <= 200; ++i)
+      layers << TextLayerJson(i, QStringLiteral("水印 %1").arg(i), i, i);
+    QVERIFY(WriteFile(Path("long.json"), LayerListJson(layers).toUtf8()));
+    FullDisk disk(Path("full"), 16 * 1024);
+    const QString target = Path("full/target.json");
+    QVERIFY(WriteFile(target, layers_json_.toUtf8()));
+    disk.Begin();
+    const CommandRun run = Run({"convert", Path("long.json"), target});
+    disk.End();
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, target + ": " + disk.Reason() + '\n');
+    QCOMPARE(ReadFile(target), layers_json_.toUtf8());
+    QCOMPARE(disk.Files(), QStringList{"target.json"});
+  }
+
+  void PrintIntoAFullOutput_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("json") << "json";
+    QTest::newRow("script") << "script";
+  }
+
+  void PrintIntoAFullOutput() {
+    QFETCH(QString, command);
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+    QTextStream out(&full);
+    QString messages;
+    QTextStream err(&messages);
+    CommandStreams streams{out, err, false};
+    const int status = RunCommand({"imarok", command, Path("layers.json")}, streams);
+    err.flush();
+    QCOMPARE(status, 1);
+    QCOMPARE(messages, QStringLiteral("cannot write the output: No space left on device\n"));
   }
 
   void ProgressText_data() {

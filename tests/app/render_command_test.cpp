@@ -15,6 +15,7 @@
 #include "engine/image_codec.h"
 #include "engine/prepared_layers.h"
 #include "exchange/layer_json.h"
+#include "full_disk.h"
 
 namespace {
 
@@ -219,6 +220,21 @@ class RenderCommandTest : public QObject {
     QCOMPARE(notes,
              QStringList{"its output " + Path("out/a.png") + " exists, kept (use --overwrite)"});
     QCOMPARE(ReadFile(Path("out/a.png")), QByteArray("the other run's"));
+  }
+
+  // A full disk gives the system's reason, and no output is left half-written.
+  void FullDiskNamesTheReason() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {}));
+    QVERIFY(Photo(600, 400, 0).save(Path("in/a.png")));
+    FullDisk disk(Path("out"), 16 * 1024);
+    disk.Begin();
+    const CommandRun run = Run(
+        {"render", "--layers", Path("layers/layers.json"), Path("in/a.png"), "--out", Path("out")});
+    disk.End();
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, Path("in/a.png") + ": cannot write " + Path("out/a.png") + ": " +
+                          disk.Reason() + '\n');
+    QCOMPARE(disk.Files(), QStringList());
   }
 
   // A camera's JPEG turned by its EXIF orientation: the output is upright, keeps the camera
