@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <mutex>
 
+#include "engine/gif_data_check.h"
 #include "engine/heif_reader.h"
 #include "engine/image_data_check.h"
 
@@ -34,6 +35,12 @@ QSize UprightSize(QImageReader& reader) {
   return size;
 }
 
+// The size a decode will give, from the header. Qt's GIF size scan takes the first image's
+// extent where the logical screen is ten times larger, while its decoder keeps the screen.
+QSize DeclaredSize(QImageReader& reader, const QByteArray& bytes) {
+  return IsGifData(bytes) ? GifCanvasSize(bytes) : UprightSize(reader);
+}
+
 DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
 
 DecodedImage DecodeData(const QByteArray& bytes) {
@@ -52,7 +59,7 @@ DecodedImage DecodeData(const QByteArray& bytes) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
-  const QSize size = reader.size();
+  const QSize size = DeclaredSize(reader, bytes);
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
   if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
   QImage image = reader.read();
@@ -115,7 +122,7 @@ QSize ProbeData(const QByteArray& bytes) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  const QSize size = UprightSize(reader);
+  const QSize size = DeclaredSize(reader, bytes);
   return SizeAcceptable(size) ? size : QSize();
 }
 

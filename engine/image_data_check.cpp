@@ -7,6 +7,6 @@
 ImageDataVerdict CheckImageData(QByteArrayView data) {
   if (data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8))) return CheckPngData(data);
   if (data.startsWith(QByteArrayView("\xFF\xD8\xFF", 3))) return CheckJpegData(data);
-  if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) return CheckGifData(data);
+  if (IsGifData(data)) return CheckGifData(data);
   return ImageDataVerdict::kPlausible;
 }

@@ -80,20 +80,27 @@ QByteArray JpegClaiming(const QByteArray& jpeg, quint16 width, quint16 height) {
   return bytes;
 }
 
-// A GIF of one colour: screen and image of the given size, two colours, and LZW data that codes
-// one pixel (clear, 1, end); cut before the data's terminator when `whole` is false.
-QByteArray Gif(quint16 width, quint16 height, bool whole = true) {
-  QByteArray size(4, '\0');
-  qToLittleEndian(width, size.data());
-  qToLittleEndian(height, size.data() + 2);
-  QByteArray gif = "GIF89a" + size + QByteArray::fromHex("800000") +  // 2-colour table follows
-                   QByteArray::fromHex("ff0000000000") + "," + QByteArray(4, '\0') + size +
-                   QByteArray::fromHex(
-                       "00"
-                       "02"
-                       "024401");  // no local table, code size 2
+// A GIF of one colour: a screen and an image at its top left of the given sizes, two colours,
+// and LZW data that codes one pixel (clear, 1, end) followed by `padding` bytes the decoder
+// passes over; cut before the data's terminator when `whole` is false.
+QByteArray GifOnScreen(QSize screen, QSize image, int padding = 0, bool whole = true) {
+  const auto size = [](QSize sides) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(static_cast<quint16>(sides.width()), bytes.data());
+    qToLittleEndian(static_cast<quint16>(sides.height()), bytes.data() + 2);
+    return bytes;
+  };
+  const QByteArray data = QByteArray::fromHex("4401") + QByteArray(padding, '\0');
+  QByteArray gif = "GIF89a" + size(screen) + QByteArray::fromHex("800000") +  // 2-colour table
+                   QByteArray::fromHex("ff0000000000") + "," + QByteArray(4, '\0') + size(image) +
+                   QByteArray::fromHex("0002") +  // no local table, code size 2
+                   static_cast<char>(data.size()) + data;
   if (whole) gif += QByteArray::fromHex("00") + ";";
   return gif;
+}
+
+QByteArray Gif(quint16 width, quint16 height, bool whole = true) {
+  return GifOnScreen(QSize(width, height), QSize(width, height), 0, whole);
 }
 
 // Stored 24 x 12 with a red 8 x 6 block at the stored top-left, blue elsewhere, and EXIF
@@ -261,6 +268,8 @@ class ImageCodecTest : public QObject {
         << PngWithChunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(500, 'x'), 1718550565);
     QTest::newRow("gif cut in its image") << Gif(1, 1, false);
     QTest::newRow("gif claiming 2049 x 65050 with one pixel's data") << Gif(2049, 65050);
+    QTest::newRow("gif screen of 65535 x 2048 around an image of one pixel")
+        << GifOnScreen(QSize(65535, 2048), QSize(1, 1));
   }
   void DamagedImagesAreTruncated() {
     QFETCH(QByteArray, bytes);
@@ -297,6 +306,11 @@ class ImageCodecTest : public QObject {
         << PngWithChunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(5000, 'x'))
         << QSize(8, 8);
     QTest::newRow("1 x 1 gif") << Gif(1, 1) << QSize(1, 1);
+    // 60,000 pixels need 4 bytes at least; Qt's own size scan would say 1 x 20.
+    QTest::newRow("1 x 1 gif on a 3000 x 20 screen")
+        << GifOnScreen(QSize(3000, 20), QSize(1, 1), 6) << QSize(3000, 20);
+    QTest::newRow("1 x 1 gif on a screen of 0 x 0")
+        << GifOnScreen(QSize(0, 0), QSize(1, 1)) << QSize(1, 1);
   }
   void WholeImagesDecode() {
     QFETCH(QByteArray, bytes);
