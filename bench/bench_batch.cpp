@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <functional>
 #include <optional>
 
+#include "bench/batch_runs.h"
 #include "bench/bench_images.h"
 #include "bench/bench_layers.h"
 #include "bench/bench_table.h"
@@ -39,7 +39,7 @@ extern char** environ;
 
 namespace {
 
-const QString kImarok = QStringLiteral(IMAROK_BINARY);
+const QString kImarok = ImarokBinary();
 const QString kPillowPeer = QStringLiteral(IMAROK_BENCH_DIR "/pillow_peer.py");
 const QString kImageMagick = QStringLiteral("/usr/bin/convert");
 const QString kPython = QStringLiteral("/usr/bin/python3");
@@ -48,6 +48,7 @@ const QString kPeakRss = QStringLiteral("--peak-rss");
 constexpr int kImages = 100;
 constexpr int kLargeImages = 12;
 constexpr int kQuality = 90;
+const QString kQualityText = QString::number(kQuality);
 constexpr int kRuns = 5;
 constexpr int kShardRuns = 3;
 constexpr double kPeerTarget = 1.5;
@@ -55,42 +56,6 @@ constexpr double kScalingTarget = 1.7;
 constexpr int kShards = 4;
 constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
-
-struct Throughput {
-  BenchTiming timing;
-  int images = 0;
-  double PerSecond() const { return timing.failed ? 0 : images * 1000.0 / timing.wall_ms; }
-};
-
-// The run of median wall time (any failed run fails the whole).
-Throughput Median(QVector<Throughput> runs) {
-  const bool failed = std::any_of(runs.begin(), runs.end(),
-                                  [](const Throughput& run) { return run.timing.failed; });
-  std::sort(runs.begin(), runs.end(), [](const Throughput& a, const Throughput& b) {
-    return a.timing.wall_ms < b.timing.wall_ms;
-  });
-  Throughput median = runs[runs.size() / 2];
-  median.timing.runs = static_cast<int>(runs.size());
-  median.timing.failed = failed;
-  return median;
-}
-
-QString Rate(const Throughput& run) {
-  if (run.timing.failed) return QStringLiteral("failed");
-  return QStringLiteral("%1 images/s").arg(run.PerSecond(), 0, 'f', 1);
-}
-
-QString Detail(const Throughput& run) {
-  return QStringLiteral("%1 s wall, %2 s cpu, median of %3")
-      .arg(run.timing.wall_ms / 1000, 0, 'f', 2)
-      .arg(run.timing.cpu_ms / 1000, 0, 'f', 2)
-      .arg(run.timing.runs);
-}
-
-bool WriteText(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 QStringList WriteInputs(const QString& folder, int count) {
   QDir().mkpath(folder);
@@ -104,45 +69,6 @@ QStringList WriteInputs(const QString& folder, int count) {
     paths << path;
   }
   return paths;
-}
-
-int CountFiles(const QString& folder) {
-  return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
-}
-
-// Runs a whole batch `runs` times into a fresh folder each time; a run that leaves fewer outputs
-// than inputs fails.
-Throughput MeasureBatch(int images, const QString& out_dir,
-                        const std::function<std::optional<BenchSample>()>& run_once,
-                        int runs = kRuns) {
-  Throughput result;
-  result.images = images;
-  result.timing = MeasureSamples(
-      runs,
-      [&]() -> std::optional<BenchSample> {
-        QDir(out_dir).removeRecursively();
-        QDir().mkpath(out_dir);
-        const std::optional<BenchSample> run = run_once();
-        if (!run || CountFiles(out_dir) != images) return std::nullopt;
-        return run;
-      },
-      false);
-  return result;
-}
-
-QStringList RenderArguments(const QString& layers, const QString& in, const QString& out,
-                            int jobs) {
-  return {QStringLiteral("render"),
-          QStringLiteral("--layers"),
-          layers,
-          in,
-          QStringLiteral("--out"),
-          out,
-          QStringLiteral("--quality"),
-          QString::number(kQuality),
-          QStringLiteral("-j"),
-          QString::number(jobs),
-          QStringLiteral("--quiet")};
 }
 
 QString FontFile(const QString& family) {
@@ -256,7 +182,7 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
   const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
 
   // The first run reads the inputs into the page cache for everybody.
-  RunChild(kImarok, RenderArguments(layers, in, out, 2));
+  RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText));
   // -j 1 and -j 2 take turns, so that a change of load on the machine meets both alike.
   QVector<Throughput> ones, twos;
   for (int run = 0; run < kRuns; ++run) {
@@ -264,7 +190,10 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
       (jobs == 1 ? ones : twos)
           .append(MeasureBatch(
               kImages, out,
-              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, jobs)); }, 1));
+              [&] {
+                return RunChild(kImarok, RenderArguments(layers, in, out, jobs, kQualityText));
+              },
+              1));
     }
   }
   const Throughput one = Median(ones);
@@ -338,11 +267,12 @@ bool BenchSharding(const QString& dir, const BenchImages& images) {
     table.Print();
     return false;
   }
-  RunChild(kImarok, RenderArguments(layers, in, out, 2));
+  RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText));
   QVector<Throughput> wholes, sharded;
   for (int run = 0; run < kShardRuns; ++run) {
     wholes.append(MeasureBatch(
-        kImages, out, [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2)); }, 1));
+        kImages, out,
+        [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText)); }, 1));
     sharded.append(MeasureBatch(
         kImages, out,
         [&]() -> std::optional<BenchSample> {
@@ -350,7 +280,7 @@ bool BenchSharding(const QString& dir, const BenchImages& images) {
           for (int shard = 0; shard < kShards; ++shard) {
             const std::optional<BenchSample> part = RunChild(
                 kImarok,
-                RenderArguments(layers, in, out, 2) +
+                RenderArguments(layers, in, out, 2, kQualityText) +
                     QStringList{"--shard", QStringLiteral("%1/%2").arg(shard).arg(kShards)});
             if (!part) return std::nullopt;
             total.wall_ms += part->wall_ms;
@@ -386,8 +316,9 @@ bool BenchMemory(const QString& dir, const BenchImages& images) {
       kLargeImages, out,
       [&]() -> std::optional<BenchSample> {
         const BenchSample sample = TimeOnce([&] {
-          const std::optional<QByteArray> printed = RunChildForOutput(
-              SelfPath(), QStringList{kPeakRss, kImarok} + RenderArguments(layers, in, out, 2));
+          const std::optional<QByteArray> printed =
+              RunChildForOutput(SelfPath(), QStringList{kPeakRss, kImarok} +
+                                                RenderArguments(layers, in, out, 2, kQualityText));
           peak_kb = printed ? printed->trimmed().toLongLong() : 0;
         });
         if (peak_kb <= 0) return std::nullopt;
