@@ -128,6 +128,17 @@ Exiv2::XmpData OutputXmp(const ImageMetadata::Blocks& blocks, const QSize& size,
   return xmp;
 }
 
+// Adds the XMP properties that stand for the IPTC datasets (IPTC Core: the copyright as
+// dc:rights, the by-line as dc:creator, ...) where the XMP holds none of its own: its own values
+// are the newer and richer ones.
+void AddIptcAsXmp(const Exiv2::IptcData& iptc, Exiv2::XmpData& xmp) {
+  Exiv2::XmpData from_iptc;
+  Exiv2::copyIptcToXmp(iptc, from_iptc);
+  for (const Exiv2::Xmpdatum& datum : from_iptc) {
+    if (xmp.findKey(Exiv2::XmpKey(datum.key())) == xmp.end()) xmp.add(datum);
+  }
+}
+
 // The APP segments of a JPEG before its first scan: where they start and how long they are.
 struct JpegSegment {
   qsizetype at = 0;
@@ -280,9 +291,13 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
     if (carry_blocks) {
       const ImageMetadata::Blocks& blocks = *metadata.blocks;
       target->setExifData(OutputExif(blocks, size, choice.strip_gps));
-      target->setXmpData(OutputXmp(blocks, size, choice.strip_gps));
+      Exiv2::XmpData xmp = OutputXmp(blocks, size, choice.strip_gps);
+      // WebP has no place for IPTC: its values travel in the XMP.
+      const bool holds_iptc = target->mimeType() != "image/webp";
+      if (!holds_iptc && !blocks.iptc.empty()) AddIptcAsXmp(blocks.iptc, xmp);
+      target->setXmpData(xmp);
       target->writeXmpFromPacket(false);
-      if (!blocks.iptc.empty()) target->setIptcData(blocks.iptc);
+      if (holds_iptc && !blocks.iptc.empty()) target->setIptcData(blocks.iptc);
     }
     target->writeMetadata();
     encoded = ReadAll(target->io());

@@ -17,6 +17,7 @@ namespace {
 const char* const kMake = "ImarokTestCam";
 const char* const kRights = "(c) Imarok photographer";
 const char* const kIptcCopyright = "Imarok Press";
+const char* const kIptcByline = "Imarok Staff";  // in the IPTC only
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -44,12 +45,13 @@ QString WriteTaggedPhoto(const QString& path, const char* format) {
   image->xmpData()["Xmp.dc.rights"] = kRights;
   image->xmpData()["Xmp.exif.GPSLatitude"] = "48,51.492N";
   image->iptcData()["Iptc.Application2.Copyright"] = kIptcCopyright;
+  image->iptcData()["Iptc.Application2.Byline"] = kIptcByline;
   image->writeMetadata();
   return path;
 }
 
 struct Found {
-  bool icc = false, exif = false, xmp = false, iptc = false, gps = false;
+  bool icc = false, exif = false, xmp = false, iptc = false, iptc_values = false, gps = false;
 };
 
 Found Inspect(const QString& path) {
@@ -67,6 +69,12 @@ Found Inspect(const QString& path) {
       rights != image->xmpData().end() && rights->toString().find(kRights) != std::string::npos;
   const auto copyright = image->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.Copyright"));
   found.iptc = copyright != image->iptcData().end() && copyright->toString() == kIptcCopyright;
+  // The IPTC's values, in its own block or (WebP) as XMP.
+  const auto byline = image->iptcData().findKey(Exiv2::IptcKey("Iptc.Application2.Byline"));
+  const auto creator = image->xmpData().findKey(Exiv2::XmpKey("Xmp.dc.creator"));
+  found.iptc_values = (byline != image->iptcData().end() && byline->toString() == kIptcByline) ||
+                      (creator != image->xmpData().end() &&
+                       creator->toString().find(kIptcByline) != std::string::npos);
   found.gps =
       image->exifData().findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSLatitude")) !=
           image->exifData().end() ||
@@ -116,6 +124,7 @@ class ImageFidelityTest : public QObject {
     QVERIFY(after.exif);
     QVERIFY(after.xmp);
     QCOMPARE(after.iptc, iptc && before.iptc);
+    QVERIFY(after.iptc_values || input_format == "webp");  // a WebP photo holds no IPTC
     QVERIFY(after.gps);
     QCOMPARE(DecodeImageFile(written).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
   }
