@@ -1,9 +1,12 @@
 // The real program, signalled in the middle of a batch.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "cli_fixtures.h"
 
@@ -60,6 +63,29 @@ class RenderSignalTest : public QObject {
       QVERIFY2(file.endsWith(".png"), qPrintable(file));
       QCOMPARE(QImage(QDir(out).filePath(file)).size(), QSize(640, 480));
     }
+  }
+
+  // Beyond the file size limit a write fails with the system's reason; the program is not ended
+  // by the limit's signal, and no file, not even a temporary one, is left.
+  void FileSizeLimitFailsTheWrite() {
+    const QString out = dir_.filePath("limited");
+    QProcess imarok;
+    imarok.setChildProcessModifier([] {
+      const rlimit limit{16 * 1024, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    imarok.start(QStringLiteral(IMAROK_BINARY),
+                 {"render", "--layers", dir_.filePath("layers.json"), dir_.filePath("in/p000.png"),
+                  "--out", out, "--quiet"});
+    QVERIFY(imarok.waitForFinished(60'000));
+    QCOMPARE(imarok.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(imarok.exitCode(), 1);
+    const QString err = QString::fromUtf8(imarok.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral(": cannot write %1: %2")
+                              .arg(QDir(out).filePath("p000.png"),
+                                   QString::fromLocal8Bit(std::strerror(EFBIG)))),
+             qPrintable(err));
+    QCOMPARE(FilesIn(out), QStringList());
   }
 
  private:
