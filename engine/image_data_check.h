@@ -9,7 +9,8 @@ enum class ImageDataVerdict {
   kOversizedChunk,  ///< a PNG's metadata needs more memory than its pixels justify
 };
 
-/// Walks the chunks of a PNG, the segments of a JPEG and the blocks of a GIF's first image
-/// without decoding, so that a damaged file is refused before its pixels are allocated. Other
-/// formats, and structures the walk does not know, are kPlausible. Stateless; safe on any thread.
+/// Walks the chunks of a PNG, the segments of a JPEG, the blocks of a GIF's first image and those
+/// of an ICNS file without decoding, so that a damaged file is refused before its pixels (or the
+/// lengths it declares) are allocated. Other formats, and structures the walk does not know, are
+/// kPlausible. Stateless; safe on any thread.
 ImageDataVerdict CheckImageData(QByteArrayView data);

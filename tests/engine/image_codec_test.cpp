@@ -321,6 +321,24 @@ class ImageCodecTest : public QObject {
     QCOMPARE(ProbeImageWidth(bytes), size.width());
   }
 
+  // An icon file is read by the lengths it declares, its table of contents' among them: one whose
+  // lengths run past its data is refused before they are allocated.
+  void IcnsLengthsBeyondTheDataAreTruncated() {
+    QByteArray icns;
+    QBuffer buffer(&icns);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "icns");
+    if (!writer.canWrite()) QSKIP("no ICNS plugin here");
+    QVERIFY(writer.write(SolidImage(32, 32, Qt::red)));
+    QVERIFY(icns.startsWith("icns") && icns.mid(8, 4) == "TOC ");
+    QCOMPARE(DecodeImageBytesWithReason(icns).failure, DecodeFailure::kNone);
+
+    QByteArray listing_gigabytes = icns;
+    qToBigEndian(quint32{0x504D696E}, listing_gigabytes.data() + 20);  // the first listed length
+    QCOMPARE(DecodeImageBytesWithReason(listing_gigabytes).failure, DecodeFailure::kTruncated);
+    QCOMPARE(DecodeImageBytesWithReason(icns.chopped(1)).failure, DecodeFailure::kTruncated);
+  }
+
   // Metadata that a small image cannot need is refused before it is read into memory.
   void PngMetadataBeyondItsPixelsIsTooLarge() {
     const QByteArray bytes =
