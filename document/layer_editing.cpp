@@ -2,20 +2,9 @@
 
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
+#include "document/text_to_int.h"
 
-namespace {
-
-void AppendFilledRow(LayerTable& table, LayerRow row) {
-  const int index = table.AppendRow();
-  row.cells[kNumberColumn] = QString::number(table.RowCount());
-  for (int column = 0; column < kLayerColumnCount; ++column) {
-    table.SetCellText(index, column, row.cells[static_cast<std::size_t>(column)]);
-  }
-}
-
-}  // namespace
-
-void AddTextLayer(LayerTable& table, const TextLayerFields& fields) {
+LayerRow TextLayerRow(const TextLayerFields& fields) {
   LayerRow row;
   row.cells = {QString(),
                kTextKind,
@@ -30,17 +19,54 @@ void AddTextLayer(LayerTable& table, const TextLayerFields& fields) {
                fields.opacity,
                kNullCell,
                kNullCell};
-  AppendFilledRow(table, row);
+  return row;
 }
 
-void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields) {
+LayerRow PictureLayerRow(const PictureLayerFields& fields) {
   LayerRow row;
   row.cells = {QString(),      kPictureKind, fields.x,
                fields.y,       kNullCell,    kNullCell,
                kNullCell,      kNullCell,    FileNameOfPath(fields.path),
                fields.path,    kNullCell,    fields.zoom,
                fields.rotation};
-  AppendFilledRow(table, row);
+  return row;
+}
+
+TextLayerFields TextFieldsOfRow(const LayerRow& row) {
+  TextLayerFields fields;
+  fields.x = row.cells[kXColumn];
+  fields.y = row.cells[kYColumn];
+  fields.size = row.cells[kSizeColumn];
+  fields.colour = row.cells[kColourColumn];
+  fields.style_index = TextToInt(row.cells[kStyleColumn]);
+  fields.mode_index = TextToInt(row.cells[kModeColumn]);
+  fields.family = row.cells[kFamilyColumn];
+  fields.text = row.cells[kTextColumn];
+  fields.opacity = row.cells[kOpacityColumn];
+  return fields;
+}
+
+PictureLayerFields PictureFieldsOfRow(const LayerRow& row) {
+  PictureLayerFields fields;
+  fields.x = row.cells[kXColumn];
+  fields.y = row.cells[kYColumn];
+  fields.path = row.cells[kTextColumn];
+  fields.zoom = row.cells[kZoomColumn];
+  fields.rotation = row.cells[kRotationColumn];
+  return fields;
+}
+
+LayerRow NumberedForAppend(LayerRow row, int row_count_before) {
+  row.cells[kNumberColumn] = QString::number(row_count_before + 1);
+  return row;
+}
+
+void AddTextLayer(LayerTable& table, const TextLayerFields& fields) {
+  table.AppendRow(NumberedForAppend(TextLayerRow(fields), table.RowCount()));
+}
+
+void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields) {
+  table.AppendRow(NumberedForAppend(PictureLayerRow(fields), table.RowCount()));
 }
 
 void ClearLayers(LayerTable& table) { table.DeleteAllRows(); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "document/layer_row.h"
+
 class LayerTable;
 
 /// The text layer being edited, as the editor's controls hold it (texts as typed).
@@ -25,6 +27,17 @@ struct PictureLayerFields {
   QString zoom = QStringLiteral("100");
   QString rotation = QStringLiteral("0");
 };
+
+/// The "Txt" row of the fields; cell 0 (the row number) is left empty.
+LayerRow TextLayerRow(const TextLayerFields& fields);
+/// The "Pic" row of the fields; cell 0 (the row number) is left empty.
+LayerRow PictureLayerRow(const PictureLayerFields& fields);
+/// The edited-layer fields a row holds, the reverse of the two above (index cells read as
+/// integers; "Null" and other non-numbers give 0).
+TextLayerFields TextFieldsOfRow(const LayerRow& row);
+PictureLayerFields PictureFieldsOfRow(const LayerRow& row);
+/// The row as the table's next appended row: cell 0 the row count after the append.
+LayerRow NumberedForAppend(LayerRow row, int row_count_before);
 
 /// Appends a "Txt" row numbered by the row count after the append; nothing is checked.
 void AddTextLayer(LayerTable& table, const TextLayerFields& fields);

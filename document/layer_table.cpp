@@ -1,7 +1,9 @@
 #include "document/layer_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <numeric>
 
 namespace {
 
@@ -32,6 +34,18 @@ constexpr std::array<ColumnInfo, kLayerColumnCount> kColumns = {{
 
 bool ValidColumn(int column) { return column >= 0 && column < kLayerColumnCount; }
 
+bool Ascending(const QVector<int>& indices) {
+  for (qsizetype k = 1; k < indices.size(); ++k) {
+    if (indices[k] <= indices[k - 1]) return false;
+  }
+  return true;
+}
+
+/// Whether the indices are one run without gaps.
+bool OneRun(const QVector<int>& indices) {
+  return indices.isEmpty() || indices.last() - indices.first() == indices.size() - 1;
+}
+
 }  // namespace
 
 LayerTable::LayerTable(QObject* parent) : QAbstractTableModel(parent) {}
@@ -44,6 +58,14 @@ int LayerTable::AppendRow() {
   rows_.append(LayerRow{});
   endInsertRows();
   return row;
+}
+
+int LayerTable::AppendRow(const LayerRow& row) {
+  const int index = RowCount();
+  beginInsertRows({}, index, index);
+  rows_.append(row);
+  endInsertRows();
+  return index;
 }
 
 void LayerTable::SetCellText(int row, int column, const QString& text) {
@@ -71,6 +93,89 @@ void LayerTable::ReplaceRows(QVector<LayerRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();
+}
+
+void LayerTable::SetRow(int row, const LayerRow& cells) {
+  if (row < 0 || row >= RowCount()) return;
+  rows_[row] = cells;
+  emit dataChanged(index(row, 0), index(row, kLayerColumnCount - 1), {Qt::DisplayRole});
+}
+
+void LayerTable::InsertRows(const QVector<int>& at, const QVector<LayerRow>& rows) {
+  if (at.isEmpty() || at.size() != rows.size() || !Ascending(at) || at.first() < 0) return;
+  for (qsizetype k = 0; k < at.size(); ++k) {
+    if (at[k] > RowCount() + k) return;
+  }
+  const bool run = OneRun(at);
+  if (run) {
+    beginInsertRows({}, at.first(), at.last());
+  } else {
+    beginResetModel();
+  }
+  for (qsizetype k = 0; k < at.size(); ++k) rows_.insert(at[k], rows[k]);
+  if (run) {
+    endInsertRows();
+  } else {
+    endResetModel();
+  }
+}
+
+void LayerTable::RemoveRows(const QVector<int>& rows) {
+  if (rows.isEmpty() || !Ascending(rows) || rows.first() < 0 || rows.last() >= RowCount()) {
+    return;
+  }
+  const bool run = OneRun(rows);
+  if (run) {
+    beginRemoveRows({}, rows.first(), rows.last());
+  } else {
+    beginResetModel();
+  }
+  for (qsizetype k = rows.size() - 1; k >= 0; --k) rows_.removeAt(rows[k]);
+  if (run) {
+    endRemoveRows();
+  } else {
+    endResetModel();
+  }
+}
+
+bool LayerTable::CanMoveRows(const QVector<int>& rows, int step) const {
+  if (rows.isEmpty() || !Ascending(rows) || (step != -1 && step != 1)) return false;
+  return rows.first() + std::min(step, 0) >= 0 && rows.last() + std::max(step, 0) < RowCount();
+}
+
+void LayerTable::MoveRows(const QVector<int>& rows, int step) {
+  if (!CanMoveRows(rows, step)) return;
+  // from[new index] = old index: each run of moved rows shifts by one and the neighbour it
+  // passes takes the place at its other end.
+  QVector<int> from(RowCount());
+  std::iota(from.begin(), from.end(), 0);
+  for (qsizetype start = 0; start < rows.size();) {
+    qsizetype end = start;
+    while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1) ++end;
+    const int first = rows[start];
+    const int last = rows[end];
+    for (int old = first; old <= last; ++old) from[old + step] = old;
+    if (step < 0) {
+      from[last] = first - 1;
+    } else {
+      from[first] = last + 1;
+    }
+    start = end + 1;
+  }
+  emit layoutAboutToBeChanged();
+  QVector<int> to(RowCount());
+  QVector<LayerRow> moved(RowCount());
+  for (int row = 0; row < RowCount(); ++row) {
+    moved[row] = rows_[from[row]];
+    to[from[row]] = row;
+  }
+  rows_ = std::move(moved);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& old : before) after.append(index(to[old.row()], old.column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
 }
 
 QString LayerTable::ColumnTitle(int column) {

@@ -21,6 +21,8 @@ class LayerTable : public QAbstractTableModel {
   int RowCount() const;
   /// Appends a row of 13 empty cells; returns its index (the row count before the call).
   int AppendRow();
+  /// Appends a whole row in one step; returns its index.
+  int AppendRow(const LayerRow& row);
   /// Replaces one cell; ignored for a row or column that does not exist.
   void SetCellText(int row, int column, const QString& text);
   /// One cell; empty text for a row or column that does not exist.
@@ -30,6 +32,23 @@ class LayerTable : public QAbstractTableModel {
   void DeleteAllRows();
   /// Replaces every row at once (an import that has read all its data).
   void ReplaceRows(QVector<LayerRow> rows);
+
+  // Whole-row edits, each one model notification: a row range inserted, removed or moved, or
+  // the model reset when the rows concerned do not form one run.
+
+  /// Replaces one whole row; ignored when missing.
+  void SetRow(int row, const LayerRow& cells);
+  /// Puts rows[k] at index at[k] of the result; `at` ascending, each within the grown table.
+  /// Ignored when the indices do not fit.
+  void InsertRows(const QVector<int>& at, const QVector<LayerRow>& rows);
+  /// Removes the rows at these indices (ascending, distinct); ignored when one is missing.
+  void RemoveRows(const QVector<int>& rows);
+  /// Whether every one of these rows (ascending, distinct) can move one place by `step` (-1 up,
+  /// +1 down) without leaving the table.
+  bool CanMoveRows(const QVector<int>& rows, int step) const;
+  /// Moves each of these rows one place up (step -1) or down (+1), past the neighbour that is
+  /// not moved; selections follow the rows. Ignored unless CanMoveRows.
+  void MoveRows(const QVector<int>& rows, int step);
   const QVector<LayerRow>& Rows() const { return rows_; }
 
   static int ColumnCount() { return kLayerColumnCount; }

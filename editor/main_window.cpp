@@ -8,10 +8,14 @@
 #include "document/file_name_of_path.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
+#include "editor/canvas_drag.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
+#include "editor/layer_list_actions.h"
+#include "editor/layer_list_editor.h"
+#include "editor/live_preview.h"
 #include "editor/loaded_image.h"
 #include "editor/message_box_sink.h"
 #include "editor/output_panel.h"
@@ -85,6 +89,7 @@ void MainWindow::Build() {
   scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);
   worker_ = std::make_unique<PreviewWorker>();
   table_ = new LayerTable(this);
+  list_editor_ = new LayerListEditor(*table_, this);
 
   text_panel_ = new TextLayerPanel(this);
   text_panel_->setGeometry(2, 2, 232, 220);
@@ -99,6 +104,18 @@ void MainWindow::Build() {
   progress_->setValue(0);
   progress_->setTextVisible(false);
   canvas_ = Place(new PreviewCanvas(this), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_, this,
+                       output_panel_);
+  // Live previews draw over a main image shown already; a problem line stays as it is.
+  live_ = new LivePreview(
+      text_panel_, picture_panel_, table_,
+      [this](PreviewMode mode) {
+        if (canvas_->Picture().isNull()) return false;
+        StartPreview(mode);
+        return true;
+      },
+      this);
+  ConnectCanvasDrag();
 
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -111,18 +128,19 @@ void MainWindow::Build() {
   connect(picture_panel_, &PictureLayerPanel::PreviewRequested, this,
           [this] { StartPreview(PreviewMode::kPicture); });
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
-          [this] { AddTextLayer(*table_, text_panel_->Fields()); });
+          [this] { list_editor_->Append(TextLayerRow(text_panel_->Fields())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this,
-          [this] { AddPictureLayer(*table_, picture_panel_->Fields()); });
+          [this] { list_editor_->Append(PictureLayerRow(picture_panel_->Fields())); });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this, [this](int value, int maximum) {
     progress_->setRange(0, maximum);
     progress_->setValue(value);
   });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this, [this](const QImage& image) {
     canvas_->SetPicture(image, QStringLiteral("无法预览：主图片无法读取或解码。"));
+    live_->Finished();
   });
 
-  connect(output_panel_, &OutputPanel::ClearRequested, this, [this] { ClearLayers(*table_); });
+  connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SaveAsPicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
@@ -163,6 +181,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
 }
 
 void MainWindow::StartPreview(PreviewMode mode) {
+  live_->Started(mode);
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                   text_panel_->Fields(), picture_panel_->Fields()));
@@ -190,12 +209,32 @@ void MainWindow::TakeClickedPosition(const QPoint& pixel) {
   picture_panel_->SetPosition(pixel);
 }
 
+void MainWindow::ConnectCanvasDrag() {
+  auto* drag = new CanvasDrag(
+      canvas_,
+      [this] {
+        return BuildPassInput(import_bar_->MainPath(), {}, live_->Mode(), text_panel_->Fields(),
+                              picture_panel_->Fields())
+            .edited;
+      },
+      this);
+  connect(drag, &CanvasDrag::Moved, this, [this](const QPoint& position) {
+    if (live_->Mode() == PreviewMode::kPicture) {
+      picture_panel_->SetPosition(position);
+    } else {
+      text_panel_->SetPosition(position);
+    }
+  });
+  connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });
+  connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
+}
+
 void MainWindow::RunExchange(const std::function<void()>& exchange) {
   // An exchange may let the window handle events while it works: one at a time.
   if (exchange_running_) return;
   exchange_running_ = true;
   output_panel_->SetExchangeBusy(true);
-  exchange();
+  list_editor_->RecordReplacement(QStringLiteral("导入"), exchange);
   output_panel_->SetExchangeBusy(false);
   exchange_running_ = false;
 }

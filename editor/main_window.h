@@ -9,7 +9,9 @@
 class Clipboard;
 class FileChooser;
 class ImportBar;
+class LayerListEditor;
 class LayerTable;
+class LivePreview;
 class MessageSink;
 class OutputPanel;
 class PictureLayerPanel;
@@ -44,6 +46,9 @@ class MainWindow : public QWidget {
   void StartPreview(PreviewMode mode);
   void SaveAsPicture();
   void TakeClickedPosition(const QPoint& pixel);
+  /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
+  void ConnectCanvasDrag();
+  /// Runs an exchange; one that replaces the list is one undo step.
   void RunExchange(const std::function<void()>& exchange);
 
   std::unique_ptr<FileChooser> owned_chooser_;
@@ -58,6 +63,8 @@ class MainWindow : public QWidget {
   bool exchange_running_ = false;
 
   LayerTable* table_ = nullptr;
+  LayerListEditor* list_editor_ = nullptr;
+  LivePreview* live_ = nullptr;
   TextLayerPanel* text_panel_ = nullptr;
   PictureLayerPanel* picture_panel_ = nullptr;
   OutputPanel* output_panel_ = nullptr;

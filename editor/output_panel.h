@@ -16,6 +16,9 @@ class OutputPanel : public QGroupBox {
  public:
   OutputPanel(LayerTable* table, QWidget* parent);
 
+  /// The layer list `列表`.
+  QTableView* List() const { return list_; }
+
   /// While an exchange runs, its buttons, the clear button and the list's drop are disabled.
   void SetExchangeBusy(bool busy);
 

@@ -71,6 +71,14 @@ PictureLayerFields PictureLayerPanel::Fields() const {
   return fields;
 }
 
+void PictureLayerPanel::SetFields(const PictureLayerFields& fields) {
+  path_->SetText(fields.path);
+  x_->SetText(fields.x);
+  y_->SetText(fields.y);
+  zoom_->SetText(fields.zoom);
+  rotation_->SetText(fields.rotation);
+}
+
 void PictureLayerPanel::SetPosition(const QPoint& position) {
   x_->SetText(QString::number(position.x()));
   y_->SetText(QString::number(position.y()));

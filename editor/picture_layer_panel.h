@@ -19,6 +19,8 @@ class PictureLayerPanel : public QGroupBox {
 
   /// The edited picture layer as the controls hold it now.
   PictureLayerFields Fields() const;
+  /// Writes every control from the fields (the thumbnail follows the path).
+  void SetFields(const PictureLayerFields& fields);
   /// Writes a position into `px1` and `py1`.
   void SetPosition(const QPoint& position);
 

@@ -81,6 +81,22 @@ TextLayerFields TextLayerPanel::Fields() const {
   return fields;
 }
 
+void TextLayerPanel::SetFields(const TextLayerFields& fields) {
+  x_->SetText(fields.x);
+  y_->SetText(fields.y);
+  size_->SetText(fields.size);
+  colour_->SetText(fields.colour);
+  if (fields.style_index >= 0 && fields.style_index < style_->count()) {
+    style_->setCurrentIndex(fields.style_index);
+  }
+  if (fields.mode_index >= 0 && fields.mode_index < mode_->count()) {
+    mode_->setCurrentIndex(fields.mode_index);
+  }
+  family_->SetText(fields.family);
+  text_->SetText(fields.text);
+  opacity_->SetText(fields.opacity);
+}
+
 void TextLayerPanel::SetPosition(const QPoint& position) {
   x_->SetText(QString::number(position.x()));
   y_->SetText(QString::number(position.y()));

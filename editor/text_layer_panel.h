@@ -17,6 +17,8 @@ class TextLayerPanel : public QGroupBox {
 
   /// The edited text layer as the controls hold it now.
   TextLayerFields Fields() const;
+  /// Writes every control from the fields; an index outside the combo's items leaves it as is.
+  void SetFields(const TextLayerFields& fields);
   /// Writes a position into `px` and `py`.
   void SetPosition(const QPoint& position);
 

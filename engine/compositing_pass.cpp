@@ -8,6 +8,7 @@
 
 #include "engine/image_codec.h"
 #include "engine/layer_colour.h"
+#include "engine/pass_cache.h"
 #include "engine/picture_stamp.h"
 #include "engine/stamping.h"
 #include "engine/text_stamp.h"
@@ -16,13 +17,20 @@ namespace {
 
 // Each picture layer's overlay turned and scaled as it will be drawn (null for texts and for
 // pictures that cannot be decoded), in layer order, the edited layer last; each file is decoded
-// once. Stops early, leaving the rest out, when `stopped` says so.
-QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool()>& stopped) {
+// once, or taken from the cache. With `edited_only`, the listed layers get null entries. Stops
+// early, leaving the rest out, when `stopped` says so.
+QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool()>& stopped,
+                                PassCache* cache, bool edited_only) {
   QHash<QString, QImage> decoded;
   QVector<QImage> prepared;
   const auto prepare = [&](const PassLayer& layer) {
     if (layer.kind != PassLayer::Kind::kPicture) {
       prepared.append(QImage());
+      return;
+    }
+    if (cache) {
+      prepared.append(cache->PreparedPicture(layer.picture_path, layer.picture.zoom,
+                                             layer.picture.rotate_flip));
       return;
     }
     auto found = decoded.find(layer.picture_path);
@@ -34,7 +42,11 @@ QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool
   prepared.reserve(input.layers.size() + 1);
   for (const PassLayer& layer : input.layers) {
     if (stopped()) return prepared;
-    prepare(layer);
+    if (edited_only) {
+      prepared.append(QImage());
+    } else {
+      prepare(layer);
+    }
   }
   if (input.edited) prepare(*input.edited);
   return prepared;
@@ -57,19 +69,24 @@ QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
 }
 
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
-                              const PassProgress& progress, const std::atomic<bool>* stop) {
+                              const PassProgress& progress, const std::atomic<bool>* stop,
+                              PassCache* cache) {
   const std::function<bool()> stopped = [stop] {
     return stop && stop->load(std::memory_order_relaxed);
   };
   if (stopped()) return {};
   const int maximum = static_cast<int>(input.layers.size()) + 1;
+  // The listed layers as the cache kept them from an earlier pass: only the edited one is drawn.
+  QImage listed = cache ? cache->ListedCanvas(input) : QImage();
+  const bool listed_kept = !listed.isNull();
   // The pictures do not depend on the main image: they are decoded and scaled on a pool thread
   // while this one decodes the main image (a busy pool runs them here when they are asked for).
   // The canvas is made on this thread, where the caller keeps and frees it.
   QFuture<QVector<QImage>> prepared =
-      QtConcurrent::run(QThreadPool::globalInstance(),
-                        [&input, &stopped] { return PreparePictures(input, stopped); });
-  QImage canvas = canvas_source(input.main_image_path);
+      QtConcurrent::run(QThreadPool::globalInstance(), [&input, &stopped, cache, listed_kept] {
+        return PreparePictures(input, stopped, cache, listed_kept);
+      });
+  QImage canvas = listed_kept ? std::move(listed) : canvas_source(input.main_image_path);
   const QVector<QImage> pictures = prepared.takeResult();
   // Layers are drawn in the main image's colour space.
   const LayerColour colour(canvas.colorSpace());
@@ -77,13 +94,19 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
     DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture));
   };
   int position = 0;
-  for (const PassLayer& layer : input.layers) {
-    if (stopped()) return {};
-    draw(layer, pictures.at(position));
-    ++position;
+  if (listed_kept) {
+    position = static_cast<int>(input.layers.size());
     if (progress) progress(position, maximum);
+  } else {
+    for (const PassLayer& layer : input.layers) {
+      if (stopped()) return {};
+      draw(layer, pictures.at(position));
+      ++position;
+      if (progress) progress(position, maximum);
+    }
   }
   if (stopped()) return {};
+  if (cache && !listed_kept) cache->KeepListed(input, canvas);
   if (input.edited) draw(*input.edited, pictures.at(position));
   if (progress) progress(position + 1, maximum);
   return canvas;

@@ -6,6 +6,8 @@
 
 #include "engine/pass_input.h"
 
+class PassCache;
+
 /// Called after each layer with the position (1..maximum) and maximum (layers + 1, counting the
 /// edited layer's step).
 using PassProgress = std::function<void(int position, int maximum)>;
@@ -26,7 +28,9 @@ using CanvasSource = std::function<QImage(const QString& main_image_path)>;
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress = {},
                           const std::atomic<bool>* stop = nullptr);
 
-/// RunCompositingPass with the canvas made by `canvas_source`.
+/// RunCompositingPass with the canvas made by `canvas_source`. With a cache, the pictures and
+/// the main image with the listed layers drawn come from it where it holds them and are kept in
+/// it (see PassCache); the result is the same.
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
                               const PassProgress& progress = {},
-                              const std::atomic<bool>* stop = nullptr);
+                              const std::atomic<bool>* stop = nullptr, PassCache* cache = nullptr);

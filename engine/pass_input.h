@@ -13,6 +13,8 @@ struct PassLayer {
   TextStamp text;        ///< for kText
   QString picture_path;  ///< for kPicture
   PictureStamp picture;  ///< for kPicture
+
+  friend bool operator==(const PassLayer&, const PassLayer&) = default;
 };
 
 /// Everything a compositing pass reads, taken on the window's thread before the pass starts.

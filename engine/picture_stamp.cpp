@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kMargin = 5;
-constexpr int kRandomPlacement = 10;
 
 QImage Rotated(const QImage& image, int degrees) {
   return image.transformed(QTransform().rotate(degrees));

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kRandomPlacement = 10;
-
 bool RowIsClear(const quint32* line, int width) {
   quint32 any = 0;  // no early exit: the loop vectorises
   for (int x = 0; x < width; ++x) any |= line[x];

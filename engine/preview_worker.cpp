@@ -58,7 +58,8 @@ void PreviewWorker::RunWaitingJobs() {
           },
           Qt::QueuedConnection);
     };
-    const QImage image = RunCompositingPassWith(job.input, canvas_source_, report, &stop_);
+    const QImage image =
+        RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_);
     if (!stop_.load()) Deliver(generation, image);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/compositing_pass.h"
 #include "engine/main_image_cache.h"
+#include "engine/pass_cache.h"
 #include "engine/pass_input.h"
 
 /// Runs compositing passes off the window's thread, one at a time, as Qt's Mandelbrot example
@@ -18,7 +19,8 @@
 /// input waits, and only the latest preview is delivered. The canvas that a superseded pass decoded
 /// serves the pass that replaces it while the file stays the same (MainImageCache). Signals arrive
 /// on the thread that owns the worker (the window's), by queued connection; the pass itself sees
-/// only its input.
+/// only its input. The scaled pictures and the main image with the listed layers drawn are kept
+/// between passes (PassCache).
 class PreviewWorker : public QObject {
   Q_OBJECT
 
@@ -54,6 +56,7 @@ class PreviewWorker : public QObject {
   std::atomic<bool> stop_{false};  ///< set when the running pass is superseded
   quint64 generation_ = 0;         ///< the latest request's; read and written on the owner's thread
   MainImageCache main_images_;     ///< used on the worker's thread only
+  PassCache pass_cache_;           ///< pictures and the listed layers, kept between passes
   CanvasSource canvas_source_;
   QThreadPool pool_;
 };

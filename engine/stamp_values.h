@@ -13,7 +13,12 @@ struct TextStamp {
   QString text;       ///< line breaks start new lines at the same x
   int x = 0;          ///< left of the layout box
   int y = 0;          ///< top of the layout box
+
+  friend bool operator==(const TextStamp&, const TextStamp&) = default;
 };
+
+/// The placement that puts each draw at a random anchor.
+inline constexpr int kRandomPlacement = 10;
 
 /// One picture layer's placing values, in the order of PicToPic's parameters.
 struct PictureStamp {
@@ -23,4 +28,6 @@ struct PictureStamp {
   int zoom = 100;       ///< percent; below 0 counts as 0, above 100 as 100 (never enlarged)
   int repeat = 1;       ///< draws for placement 10, clamped to 1..9
   int rotate_flip = 0;  ///< 0..7 as Windows' RotateFlipType; other values leave it unturned
+
+  friend bool operator==(const PictureStamp&, const PictureStamp&) = default;
 };

@@ -1,5 +1,6 @@
 #include "document/layer_editing.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "document/layer_table.h"
@@ -70,6 +71,31 @@ class LayerEditingTest : public QObject {
     const QStringList expected = {"1",    "Pic", "30", "40",   "Null", "Null", "Null",
                                   "Null", name,  path, "Null", "100",  "0"};
     QCOMPARE(RowCells(table, 0), expected);
+  }
+
+  void AddingIsOneNotification() {
+    LayerTable table;
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy data(&table, &QAbstractItemModel::dataChanged);
+    AddTextLayer(table, {});
+    AddPictureLayer(table, {});
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(data.count(), 0);
+  }
+
+  void RowsGiveBackTheirFields() {
+    TextLayerFields text;
+    text.x = QStringLiteral("-5");
+    text.style_index = 5;
+    text.mode_index = 3;
+    text.text = QStringLiteral("两行\n文字");
+    const TextLayerFields text_back = TextFieldsOfRow(TextLayerRow(text));
+    QCOMPARE(TextLayerRow(text_back), TextLayerRow(text));
+    PictureLayerFields picture;
+    picture.path = QStringLiteral("C:\\pics\\logo.png");
+    picture.zoom = QStringLiteral("50");
+    QCOMPARE(PictureLayerRow(PictureFieldsOfRow(PictureLayerRow(picture))),
+             PictureLayerRow(picture));
   }
 
   void NumberingFollowsRowCount() {

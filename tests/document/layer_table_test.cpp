@@ -17,6 +17,27 @@ void Fill(LayerTable& table, int rows) {
   }
 }
 
+/// Cell 0 of every row, joined by blanks.
+QString Numbers(const LayerTable& table) {
+  QStringList numbers;
+  for (const LayerRow& row : table.Rows()) numbers.append(row.cells[0]);
+  return numbers.join(u' ');
+}
+
+/// Counts every notification a view may get from the table.
+struct NotificationCount {
+  explicit NotificationCount(LayerTable& table)
+      : inserted(&table, &QAbstractItemModel::rowsInserted),
+        removed(&table, &QAbstractItemModel::rowsRemoved),
+        reset(&table, &QAbstractItemModel::modelReset),
+        layout(&table, &QAbstractItemModel::layoutChanged),
+        data(&table, &QAbstractItemModel::dataChanged) {}
+  qsizetype Total() const {
+    return inserted.count() + removed.count() + reset.count() + layout.count() + data.count();
+  }
+  QSignalSpy inserted, removed, reset, layout, data;
+};
+
 }  // namespace
 
 class LayerTableTest : public QObject {
@@ -115,6 +136,62 @@ class LayerTableTest : public QObject {
     QCOMPARE(table.RowCount(), 3);
     QCOMPARE(table.CellText(2, 1), QStringLiteral("Pic"));
     QCOMPARE(table.Rows().size(), 3);
+  }
+
+  void WholeRowEditsNotifyOnce_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QVector<int>>("rows");
+    QTest::addColumn<QString>("numbers");
+    QTest::newRow("remove one run") << "remove" << QVector<int>{1, 2} << "1 4 5";
+    QTest::newRow("remove apart") << "remove" << QVector<int>{0, 2, 4} << "2 4";
+    QTest::newRow("remove missing") << "remove" << QVector<int>{3, 5} << "1 2 3 4 5";
+    QTest::newRow("insert one run") << "insert" << QVector<int>{1, 2} << "1 a b 2 3 4 5";
+    QTest::newRow("insert apart") << "insert" << QVector<int>{0, 6} << "a 1 2 3 4 5 b";
+    QTest::newRow("insert beyond") << "insert" << QVector<int>{0, 7} << "1 2 3 4 5";
+    QTest::newRow("up one run") << "up" << QVector<int>{2, 3} << "1 3 4 2 5";
+    QTest::newRow("up apart") << "up" << QVector<int>{1, 3, 4} << "2 1 4 5 3";
+    QTest::newRow("up from the top") << "up" << QVector<int>{0, 2} << "1 2 3 4 5";
+    QTest::newRow("down apart") << "down" << QVector<int>{0, 2} << "2 1 4 3 5";
+    QTest::newRow("down from the end") << "down" << QVector<int>{4} << "1 2 3 4 5";
+    QTest::newRow("set") << "set" << QVector<int>{3} << "1 2 3 x 5";
+  }
+
+  // Rows keep their number (cell 0) wherever they go; every edit is one notification.
+  void WholeRowEditsNotifyOnce() {
+    QFETCH(QString, edit);
+    QFETCH(QVector<int>, rows);
+    QFETCH(QString, numbers);
+    LayerTable table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Fill(table, 5);
+    NotificationCount count(table);
+    LayerRow a;
+    a.cells[0] = QStringLiteral("a");
+    LayerRow b;
+    b.cells[0] = QStringLiteral("b");
+    if (edit == "remove") table.RemoveRows(rows);
+    if (edit == "insert") table.InsertRows(rows, {a, b});
+    if (edit == "up") table.MoveRows(rows, -1);
+    if (edit == "down") table.MoveRows(rows, 1);
+    if (edit == "set") {
+      a.cells[0] = QStringLiteral("x");
+      table.SetRow(rows.first(), a);
+    }
+    QCOMPARE(Numbers(table), numbers);
+    const bool changed = numbers != QStringLiteral("1 2 3 4 5");
+    QCOMPARE(count.Total(), changed ? 1 : 0);
+  }
+
+  void MovedRowsKeepTheirSelection() {
+    LayerTable table;
+    Fill(table, 4);
+    const QPersistentModelIndex moved(table.index(2, 3));
+    const QPersistentModelIndex passed(table.index(1, 0));
+    table.MoveRows({2}, -1);
+    QCOMPARE(moved.row(), 1);
+    QCOMPARE(moved.column(), 3);
+    QCOMPARE(passed.row(), 2);
+    QCOMPARE(moved.data().toString(), QStringLiteral("2:3"));
   }
 
   void ColumnsHaveTitlesWidthsAlignments_data() {

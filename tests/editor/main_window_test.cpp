@@ -25,42 +25,9 @@
 #include "editor/image_open_dialog.h"
 #include "editor/preview_canvas.h"
 #include "fakes.h"
+#include "window_harness.h"
 
 namespace {
-
-/// A window over fakes, shown on the offscreen platform, and a folder for its files.
-struct Harness {
-  Harness() {
-    window.show();
-    exposed = QTest::qWaitForWindowExposed(&window);
-  }
-
-  template <typename T = QWidget>
-  T* Find(const QString& name) const {
-    return window.findChild<T*>(name);
-  }
-  QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
-  void Click(const QString& name) const { Find<QAbstractButton>(name)->click(); }
-  PreviewCanvas* Canvas() const { return Find<PreviewCanvas>(QStringLiteral("预览图片框")); }
-  LayerTable* Table() const {
-    return qobject_cast<LayerTable*>(Find<QTableView>(QStringLiteral("列表"))->model());
-  }
-  QString Path(const QString& name) const { return folder.filePath(name); }
-
-  FakeFileChooser chooser;
-  RecordingMessageSink messages;
-  MemoryClipboard clipboard;
-  MainWindow window{chooser, messages, clipboard};
-  QTemporaryDir folder;
-  bool exposed = false;
-};
-
-QString WriteImage(const QString& path, const QSize& size, const QColor& colour = Qt::white) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(colour);
-  image.save(path);
-  return path;
-}
 
 QString Caption(const QWidget* widget) {
   if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
@@ -69,18 +36,6 @@ QString Caption(const QWidget* widget) {
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
   if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
   return {};
-}
-
-void Drop(QWidget* target, const QStringList& paths) {
-  QMimeData mime;
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
-  mime.setUrls(urls);
-  // A drop goes to the widget that accepted the drag's entry, as from the shell.
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
 }
 
 int RedPixels(const QImage& image) {
@@ -222,7 +177,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!list->verticalHeader()->isVisible());
     QVERIFY(list->showGrid());
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
   }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <functional>
+#include <optional>
+
+#include "engine/pass_input.h"
+
+class PreviewCanvas;
+
+/// Places the edited layer on the preview canvas: pressing the left button on it and dragging
+/// moves it (a press elsewhere is left to the canvas, whose click sets the position as before);
+/// with the canvas focused, the arrow keys nudge it by one pixel of the picture, Shift+arrow by
+/// ten. Positions are the layer's x and y in pixels of the picture shown.
+class CanvasDrag : public QObject {
+  Q_OBJECT
+
+ public:
+  /// The edited layer as the next preview draws it; nullopt when there is none.
+  using EditedLayer = std::function<std::optional<PassLayer>()>;
+
+  CanvasDrag(PreviewCanvas* canvas, EditedLayer edited, QObject* parent);
+
+ signals:
+  void DragStarted();
+  /// The edited layer's new x and y.
+  void Moved(const QPoint& position);
+  void DragFinished();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  /// The picture's pixel under a point of the canvas, unclamped; nullopt without a picture.
+  std::optional<QPointF> PictureAt(const QPoint& point) const;
+  static QPoint PositionOf(const PassLayer& layer);
+
+  PreviewCanvas* canvas_;
+  EditedLayer edited_;
+  bool dragging_ = false;
+  QPointF press_;  ///< picture pixel under the press
+  QPoint start_;   ///< the layer's position at the press
+  QPoint last_;    ///< the position last reported
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+class LayerListEditor;
+class PictureLayerPanel;
+class QAction;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TextLayerPanel;
+
+/// The list's editing controls. The list selects several rows; Delete removes them and
+/// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z / Ctrl+Shift+Z undo and
+/// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
+/// in the list's context menu and in a row of buttons beside the output group's. A double-click
+/// (or "载入编辑") loads the row into the text or picture group by its kind; "update row" writes
+/// that group's layer back into the one selected row.
+class LayerListActions : public QObject {
+  Q_OBJECT
+
+ public:
+  /// `button_parent` is the output group; `window` receives the undo and redo shortcuts.
+  LayerListActions(LayerListEditor& editor, QTableView* list, TextLayerPanel* text_panel,
+                   PictureLayerPanel* picture_panel, QWidget* window, QWidget* button_parent);
+
+  /// The selected rows, ascending.
+  QVector<int> SelectedRows() const;
+  /// Loads a row into the group of its kind.
+  void LoadRow(int row);
+  /// Writes the edited layer of the row's kind into the row.
+  void UpdateRow(int row);
+
+ private:
+  /// An action with a button in the output group that follows its enabled state, unless
+  /// `button` asks for the button instead.
+  QAction* AddAction(const QString& text, const QString& button_name, int button_x,
+                     int button_width, QWidget* button_parent, QPushButton** button = nullptr);
+  void Refresh();
+
+  LayerListEditor& editor_;
+  QTableView* list_;
+  TextLayerPanel* text_panel_;
+  PictureLayerPanel* picture_panel_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QAction* delete_ = nullptr;
+  QAction* up_ = nullptr;
+  QAction* down_ = nullptr;
+  QAction* load_ = nullptr;
+  QPushButton* up_button_ = nullptr;
+  QPushButton* down_button_ = nullptr;
+  QAction* update_ = nullptr;
+};

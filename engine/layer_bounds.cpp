@@ -1,0 +1,42 @@
+#include "engine/layer_bounds.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+
+#include "engine/font_lookup.h"
+#include "engine/picture_stamp.h"
+
+namespace {
+
+QRect TextBounds(const TextStamp& stamp) {
+  if (stamp.size <= 0 || stamp.text.isEmpty()) return {};
+  const QString family = ResolveFontFamily(stamp.family);
+  if (family.isEmpty()) return {};
+  QFont font(family);
+  font.setPixelSize(stamp.size);
+  font.setBold(stamp.style & 1);
+  font.setItalic(stamp.style & 2);
+  QString text = stamp.text;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), '\n');
+  return QFontMetricsF(font)
+      .boundingRect(QRectF(stamp.x, stamp.y, 0, 0), Qt::AlignLeft | Qt::AlignTop, text)
+      .toAlignedRect();
+}
+
+QRect PictureBounds(const QString& path, const PictureStamp& stamp) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QSize size = reader.size();
+  if (!size.isValid()) return {};
+  // The size as the header gives it, turned as the decoder will turn it.
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+  return QRect(QPoint(stamp.x, stamp.y), ZoomedSize(size, stamp.zoom));
+}
+
+}  // namespace
+
+QRect LayerBounds(const PassLayer& layer) {
+  return layer.kind == PassLayer::Kind::kText ? TextBounds(layer.text)
+                                              : PictureBounds(layer.picture_path, layer.picture);
+}

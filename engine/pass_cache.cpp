@@ -1,0 +1,93 @@
+#include "engine/pass_cache.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "engine/image_codec.h"
+#include "engine/picture_stamp.h"
+
+PassCache::FileStamp PassCache::StampOf(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile()) return {path, -1, 0};
+  return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+QVector<PassCache::FileStamp> PassCache::PictureStamps(const QVector<PassLayer>& layers) {
+  QVector<FileStamp> stamps;
+  for (const PassLayer& layer : layers) {
+    if (layer.kind == PassLayer::Kind::kPicture) stamps.append(StampOf(layer.picture_path));
+  }
+  return stamps;
+}
+
+QImage PassCache::PreparedPicture(const QString& path, int zoom, int rotate_flip) {
+  const PictureKey key{StampOf(path), zoom, rotate_flip};
+  {
+    const QMutexLocker lock(&mutex_);
+    if (key.file.size < 0) {
+      ForgetPictureLocked(key.file);
+      return {};
+    }
+    const auto found = pictures_.constFind(key);
+    if (found != pictures_.cend()) return *found;
+  }
+  QImage prepared = PreparePicture(DecodeImageFile(path), zoom, rotate_flip);
+  const QMutexLocker lock(&mutex_);
+  ForgetPictureLocked(key.file);
+  if (!prepared.isNull() && BytesLocked() + prepared.sizeInBytes() <= budget_) {
+    pictures_.insert(key, prepared);
+  }
+  return prepared;
+}
+
+QImage PassCache::ListedCanvas(const PassInput& input) {
+  const FileStamp main = StampOf(input.main_image_path);
+  const QMutexLocker lock(&mutex_);
+  if (listed_.canvas.isNull() || !(listed_.main == main) || listed_.layers != input.layers) {
+    return {};
+  }
+  if (listed_.pictures != PictureStamps(input.layers)) return {};
+  return listed_.canvas;
+}
+
+void PassCache::KeepListed(const PassInput& input, const QImage& canvas) {
+  Listed listed{StampOf(input.main_image_path), input.layers, PictureStamps(input.layers), canvas};
+  const QMutexLocker lock(&mutex_);
+  listed_ = {};
+  if (canvas.isNull()) return;
+  if (!(listed.main == main_stamp_)) {
+    // Everything kept belongs to the main image it was made for, and the budget follows it.
+    pictures_.clear();
+    main_stamp_ = listed.main;
+    budget_ = static_cast<qint64>(kBudgetFactor * static_cast<double>(canvas.sizeInBytes()));
+  }
+  // Never for layers that land somewhere else on every draw.
+  for (const PassLayer& layer : input.layers) {
+    if (layer.kind == PassLayer::Kind::kPicture && layer.picture.placement == kRandomPlacement) {
+      return;
+    }
+  }
+  if (BytesLocked() + canvas.sizeInBytes() > budget_) {
+    pictures_.clear();
+    if (canvas.sizeInBytes() > budget_) return;
+  }
+  listed_ = std::move(listed);
+}
+
+qint64 PassCache::Bytes() const {
+  const QMutexLocker lock(&mutex_);
+  return BytesLocked();
+}
+
+qint64 PassCache::BytesLocked() const {
+  qint64 bytes = listed_.canvas.sizeInBytes();
+  for (const QImage& picture : pictures_) bytes += picture.sizeInBytes();
+  return bytes;
+}
+
+void PassCache::ForgetPictureLocked(const FileStamp& now) {
+  // Entries of the same file as it stood before; other zooms of the file as it stands stay.
+  pictures_.removeIf([&now](const auto& entry) {
+    return entry.key().file.path == now.path && !(entry.key().file == now);
+  });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include "engine/pass_input.h"
+
+/// What a preview keeps from one pass to the next beside the main image's canvas
+/// (MainImageCache), so that a change of the edited layer draws only that layer again: the
+/// picture files decoded and scaled, and the main image with the listed layers drawn. Files are
+/// known by path, size and modification time: one changed or gone on disk is decoded again (or
+/// draws nothing, as in any pass). All of it is dropped when the main image changes; together
+/// it stays under kBudgetFactor times the main image's canvas as last kept (the listed layers'
+/// canvas first, then pictures while they fit), so with the main image itself under 2.5 times.
+/// Safe on several threads at once.
+class PassCache {
+ public:
+  static constexpr double kBudgetFactor = 1.5;
+
+  /// The picture as PreparePicture makes it for this zoom and turn; null when unreadable.
+  QImage PreparedPicture(const QString& path, int zoom, int rotate_flip);
+  /// The canvas KeepListed kept for the same main image and listed layers, their files
+  /// unchanged; null when there is none.
+  QImage ListedCanvas(const PassInput& input);
+  /// Keeps the main image with every listed layer of the input drawn; a main image other than
+  /// the last one's drops everything kept and sets the budget from this canvas.
+  void KeepListed(const PassInput& input, const QImage& canvas);
+  /// Bytes of pixels held now.
+  qint64 Bytes() const;
+
+ private:
+  /// A file as it stands on disk; a missing file has size -1.
+  struct FileStamp {
+    QString path;
+    qint64 size = -1;
+    qint64 modified_ms = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  struct PictureKey {
+    FileStamp file;
+    int zoom = 0;
+    int rotate_flip = 0;
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    friend size_t qHash(const PictureKey& key, size_t seed = 0) {
+      return qHashMulti(seed, key.file.path, key.file.size, key.file.modified_ms, key.zoom,
+                        key.rotate_flip);
+    }
+  };
+  struct Listed {
+    FileStamp main;
+    QVector<PassLayer> layers;
+    QVector<FileStamp> pictures;
+    QImage canvas;
+  };
+
+  static FileStamp StampOf(const QString& path);
+  static QVector<FileStamp> PictureStamps(const QVector<PassLayer>& layers);
+  qint64 BytesLocked() const;
+  void ForgetPictureLocked(const FileStamp& now);
+
+  mutable QMutex mutex_;
+  FileStamp main_stamp_;
+  qint64 budget_ = 0;
+  QHash<PictureKey, QImage> pictures_;
+  Listed listed_;
+};

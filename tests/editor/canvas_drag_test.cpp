@@ -1,0 +1,116 @@
+#include <QTest>
+
+#include "window_harness.h"
+
+namespace {
+
+/// A window with a 402 × 302 canvas (400 × 300 inside its border) over a main image of `image`
+/// size, and a red 40 px square text at (20, 20) and a red 20 × 20 picture at (100, 50).
+struct DragHarness : Harness {
+  explicit DragHarness(const QSize& image) {
+    Click(QStringLiteral("自定义缩放单选框"));
+    Edit(QStringLiteral("自定义宽编辑框"))->setText(QStringLiteral("402"));
+    Edit(QStringLiteral("自定义高编辑框"))->setText(QStringLiteral("302"));
+    Edit(QStringLiteral("导入主路径"))->setText(WriteImage(Path("m.png"), image));
+    Edit(QStringLiteral("px"))->setText(QStringLiteral("20"));
+    Edit(QStringLiteral("py"))->setText(QStringLiteral("20"));
+    Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("40"));
+    Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
+    Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+    Edit(QStringLiteral("导入路径"))->setText(WriteImage(Path("red.png"), {20, 20}, Qt::red));
+    Edit(QStringLiteral("px1"))->setText(QStringLiteral("100"));
+    Edit(QStringLiteral("py1"))->setText(QStringLiteral("50"));
+  }
+  /// The canvas point over a pixel of the picture, shrunk by `scale` and centred.
+  QPoint At(const QPoint& pixel, const QSize& image, double scale) const {
+    const QSize shown = image * scale;
+    const QPoint origin(1 + (400 - shown.width()) / 2, 1 + (300 - shown.height()) / 2);
+    return origin + QPoint(int(pixel.x() * scale), int(pixel.y() * scale));
+  }
+  QPoint Position(const char* x, const char* y) const {
+    return {Edit(QString::fromUtf8(x))->text().toInt(), Edit(QString::fromUtf8(y))->text().toInt()};
+  }
+};
+
+}  // namespace
+
+class CanvasDragTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void DragMovesTheEditedLayer_data() {
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<double>("scale");     // of the picture on the canvas
+    QTest::addColumn<QString>("preview");  // the group previewed, whose layer is edited
+    QTest::addColumn<QPoint>("press");     // picture pixels
+    QTest::addColumn<QPoint>("drag");      // picture pixels
+    QTest::addColumn<QPoint>("text");      // px, py afterwards
+    QTest::addColumn<QPoint>("picture");   // px1, py1 afterwards
+    QTest::newRow("text, full size") << QSize(200, 100) << 1.0 << "文本预览" << QPoint(30, 40)
+                                     << QPoint(50, 10) << QPoint(70, 30) << QPoint(100, 50);
+    QTest::newRow("text, shrunk by half") << QSize(800, 600) << 0.5 << "文本预览" << QPoint(30, 40)
+                                          << QPoint(200, -10) << QPoint(220, 10) << QPoint(100, 50);
+    QTest::newRow("picture") << QSize(200, 100) << 1.0 << "图片预览" << QPoint(110, 60)
+                             << QPoint(-60, 20) << QPoint(20, 20) << QPoint(40, 70);
+    // A press off the edited layer is a click: both positions take the pixel, as before.
+    QTest::newRow("click beside the text")
+        << QSize(200, 100) << 1.0 << "文本预览" << QPoint(150, 80) << QPoint(0, 0)
+        << QPoint(150, 80) << QPoint(150, 80);
+  }
+  void DragMovesTheEditedLayer() {
+    QFETCH(QSize, image);
+    QFETCH(double, scale);
+    QFETCH(QString, preview);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, drag);
+    QFETCH(QPoint, text);
+    QFETCH(QPoint, picture);
+    DragHarness h(image);
+    h.Click(preview);
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    const QPoint from = h.At(press, image, scale);
+    QTest::mousePress(h.Canvas(), Qt::LeftButton, {}, from);
+    const QPoint to = h.At(press + drag, image, scale);
+    QTest::mouseMove(h.Canvas(), (from + to) / 2);
+    QTest::mouseMove(h.Canvas(), to);
+    QTest::mouseRelease(h.Canvas(), Qt::LeftButton, {}, to);
+    QCOMPARE(h.Position("px", "py"), text);
+    QCOMPARE(h.Position("px1", "py1"), picture);
+  }
+
+  void ArrowKeysNudgeTheEditedLayer_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("text");
+    QTest::newRow("right") << int(Qt::Key_Right) << false << QPoint(21, 20);
+    QTest::newRow("up") << int(Qt::Key_Up) << false << QPoint(20, 19);
+    QTest::newRow("shift+left") << int(Qt::Key_Left) << true << QPoint(10, 20);
+    QTest::newRow("shift+down") << int(Qt::Key_Down) << true << QPoint(20, 30);
+  }
+  void ArrowKeysNudgeTheEditedLayer() {
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, text);
+    DragHarness h(QSize(200, 100));
+    h.Click(QStringLiteral("文本预览"));
+    h.Canvas()->setFocus();
+    QTest::keyClick(h.Canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(h.Position("px", "py"), text);
+    QCOMPARE(h.Position("px1", "py1"), QPoint(100, 50));
+  }
+
+  // While the button is held, the canvas already shows the layer where it was dragged.
+  void PreviewFollowsTheDrag() {
+    DragHarness h(QSize(200, 100));
+    h.Click(QStringLiteral("图片预览"));
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    QTest::mousePress(h.Canvas(), Qt::LeftButton, {}, h.At({105, 55}, {200, 100}, 1.0));
+    QTest::mouseMove(h.Canvas(), h.At({25, 15}, {200, 100}, 1.0));
+    QTRY_COMPARE(h.Canvas()->Picture().pixelColor(25, 15), QColor(Qt::red));
+    QCOMPARE(h.Canvas()->Picture().pixelColor(105, 55), QColor(Qt::white));
+    QTest::mouseRelease(h.Canvas(), Qt::LeftButton, {}, h.At({25, 15}, {200, 100}, 1.0));
+  }
+};
+
+QTEST_MAIN(CanvasDragTest)
+#include "canvas_drag_test.moc"

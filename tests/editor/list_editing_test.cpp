@@ -1,0 +1,190 @@
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+#include <QUndoStack>
+
+#include "exchange/layer_json.h"
+#include "window_harness.h"
+
+namespace {
+
+/// A window whose list holds texts "a".."d" (numbered 1..4), active so that shortcuts work.
+struct ListHarness : Harness {
+  ListHarness() {
+    window.activateWindow();
+    active = QTest::qWaitForWindowActive(&window);
+    for (const char* text : {"a", "b", "c", "d"}) {
+      Edit(QStringLiteral("文本内容"))->setText(QString::fromLatin1(text));
+      Click(QStringLiteral("文字添加至列表"));
+    }
+  }
+  QTableView* List() const { return Find<QTableView>(QStringLiteral("列表")); }
+  /// Clicks the rows as a user does: the first plainly, the others with Ctrl.
+  void Select(const QVector<int>& rows) const {
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+      const QRect cell = List()->visualRect(Table()->index(rows[k], 1));
+      QTest::mouseClick(List()->viewport(), Qt::LeftButton,
+                        k == 0 ? Qt::NoModifier : Qt::ControlModifier, cell.center());
+    }
+  }
+  /// Each row as its text and number: "b2 a1 c3".
+  QString Rows() const {
+    QStringList rows;
+    for (const LayerRow& row : Table()->Rows()) {
+      rows.append(row.cells[kTextColumn] + row.cells[kNumberColumn]);
+    }
+    return rows.join(u' ');
+  }
+  bool active = false;
+};
+
+}  // namespace
+
+class ListEditingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void KeysAndButtonsEditSelectedRows_data() {
+    QTest::addColumn<QVector<int>>("selected");
+    QTest::addColumn<QString>("press");  // a key sequence, or a button's objectName
+    QTest::addColumn<QString>("rows");
+    // Rows keep the number they were appended with, wherever they go.
+    QTest::newRow("Delete, two rows") << QVector<int>{1, 2} << "Del"
+                                      << "a1 d4";
+    QTest::newRow("Delete, rows apart") << QVector<int>{0, 3} << "Del"
+                                        << "b2 c3";
+    QTest::newRow("Alt+Up") << QVector<int>{2} << "Alt+Up"
+                            << "a1 c3 b2 d4";
+    QTest::newRow("Alt+Down, two rows") << QVector<int>{0, 1} << "Alt+Down"
+                                        << "c3 a1 b2 d4";
+    QTest::newRow("Alt+Up at the top") << QVector<int>{0, 2} << "Alt+Up"
+                                       << "a1 b2 c3 d4";
+    QTest::newRow("move up button") << QVector<int>{3} << "上移按钮"
+                                    << "a1 b2 d4 c3";
+    QTest::newRow("move down button") << QVector<int>{1, 3} << "下移按钮"
+                                      << "a1 b2 c3 d4";
+    QTest::newRow("delete button") << QVector<int>{0} << "删除按钮"
+                                   << "b2 c3 d4";
+  }
+  // Each edit comes back with Ctrl+Z and goes again with Ctrl+Shift+Z.
+  void KeysAndButtonsEditSelectedRows() {
+    QFETCH(QVector<int>, selected);
+    QFETCH(QString, press);
+    QFETCH(QString, rows);
+    ListHarness h;
+    QVERIFY(h.active);
+    const QString start = h.Rows();
+    h.List()->setFocus();
+    h.Select(selected);
+    if (auto* button = h.Find<QAbstractButton>(press)) {
+      QCOMPARE(button->isEnabled(), rows != start);
+      button->click();
+    } else {
+      QTest::keySequence(h.List(), QKeySequence(press));
+    }
+    QCOMPARE(h.Rows(), rows);
+    if (rows == start) {
+      QCOMPARE(h.window.findChild<QUndoStack*>()->count(), 4);  // the four rows added
+      return;
+    }
+    QTest::keySequence(h.List(), QKeySequence::Undo);
+    QCOMPARE(h.Rows(), start);
+    QTest::keySequence(h.List(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(h.Rows(), rows);
+  }
+
+  // Alt+Up at the top does nothing, not even move the current row.
+  void MovedRowsStaySelected() {
+    ListHarness h;
+    h.List()->setFocus();
+    h.Select({1, 2});
+    QTest::keySequence(h.List(), QKeySequence(QStringLiteral("Alt+Up")));
+    QTest::keySequence(h.List(), QKeySequence(QStringLiteral("Alt+Up")));
+    QCOMPARE(h.Rows(), QStringLiteral("b2 c3 a1 d4"));
+    QCOMPARE(h.List()->selectionModel()->selectedRows().size(), 2);
+    QVERIFY(!h.Find<QAbstractButton>(QStringLiteral("上移按钮"))->isEnabled());
+  }
+
+  // Delete in an edit box deletes a character, not rows.
+  void RowKeysBelongToTheList() {
+    ListHarness h;
+    h.Select({0});
+    QLineEdit* text = h.Edit(QStringLiteral("文本内容"));
+    text->setFocus();
+    text->setCursorPosition(0);
+    QTest::keyClick(text, Qt::Key_Delete);
+    QCOMPARE(h.Table()->RowCount(), 4);
+    QCOMPARE(text->text(), QString());
+  }
+
+  void DoubleClickLoadsARowAndUpdateWritesItBack() {
+    ListHarness h;
+    h.Edit(QStringLiteral("导入路径"))->setText(QStringLiteral("C:\\pics\\logo.png"));
+    h.Edit(QStringLiteral("水印缩放"))->setText(QStringLiteral("50"));
+    h.Click(QStringLiteral("图片添加至列表"));
+    h.Edit(QStringLiteral("导入路径"))->setText(QStringLiteral("other.png"));
+    h.Edit(QStringLiteral("水印缩放"))->setText(QStringLiteral("100"));
+    h.Find<QComboBox>(QStringLiteral("字体类型"))->setCurrentIndex(2);
+
+    const auto double_click = [&h](int row) {
+      const QPoint at = h.List()->visualRect(h.Table()->index(row, 2)).center();
+      QTest::mouseClick(h.List()->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(h.List()->viewport(), Qt::LeftButton, {}, at);
+    };
+    double_click(1);
+    QCOMPARE(h.Edit(QStringLiteral("文本内容"))->text(), QStringLiteral("b"));
+    QCOMPARE(h.Find<QComboBox>(QStringLiteral("字体类型"))->currentIndex(), 0);
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), QStringLiteral("other.png"));
+    double_click(4);
+    QCOMPARE(h.Edit(QStringLiteral("导入路径"))->text(), QStringLiteral("C:\\pics\\logo.png"));
+    QCOMPARE(h.Edit(QStringLiteral("水印缩放"))->text(), QStringLiteral("50"));
+
+    h.Select({1});
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("B"));
+    h.Click(QStringLiteral("更新行按钮"));
+    QCOMPARE(h.Find<QAbstractButton>(QStringLiteral("更新行按钮"))->text(),
+             QStringLiteral("update row"));
+    QCOMPARE(h.Rows(), QStringLiteral("a1 B2 c3 d4 C:\\pics\\logo.png5"));
+    h.Click(QStringLiteral("撤销按钮"));
+    QCOMPARE(h.Rows(), QStringLiteral("a1 b2 c3 d4 C:\\pics\\logo.png5"));
+  }
+
+  void ContextMenuOffersTheEdits() {
+    ListHarness h;
+    QStringList texts;
+    for (const QAction* action : h.List()->actions()) {
+      if (!action->isSeparator()) texts.append(action->text());
+    }
+    QCOMPARE(texts,
+             QStringList({"载入编辑", "update row", "上移", "下移", "删除", "撤销", "重做"}));
+    QCOMPARE(h.List()->contextMenuPolicy(), Qt::ActionsContextMenu);
+  }
+
+  // Clear and every import are one step each; an import that failed leaves none.
+  void ClearAndImportsAreOneStepEach() {
+    ListHarness h;
+    const QString start = h.Rows();
+    h.Click(QStringLiteral("清空列表按钮"));
+    QCOMPARE(h.Table()->RowCount(), 0);
+    h.Click(QStringLiteral("撤销按钮"));
+    QCOMPARE(h.Rows(), start);
+
+    LayerRow many;
+    many.cells = {"", "Txt", "1", "1", "10", "0", "0", "0", "f", "many", "255", "Null", "Null"};
+    h.clipboard.PutClipboardText(LayerJsonText(QVector<LayerRow>(500, many)));
+    h.Click(QStringLiteral("导入json"));
+    QCOMPARE(h.Table()->RowCount(), 500);
+    h.clipboard.PutClipboardText(QStringLiteral("{broken"));
+    h.Click(QStringLiteral("导入json"));
+    QCOMPARE(h.messages.messages.last().first, QStringLiteral("json格式不正确。"));
+    QCOMPARE(h.Table()->RowCount(), 500);
+    h.Click(QStringLiteral("撤销按钮"));
+    QCOMPARE(h.Rows(), start);
+    h.Click(QStringLiteral("重做按钮"));
+    QCOMPARE(h.Table()->RowCount(), 500);
+    QVERIFY(!h.Find<QAbstractButton>(QStringLiteral("重做按钮"))->isEnabled());
+  }
+};
+
+QTEST_MAIN(ListEditingTest)
+#include "list_editing_test.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "document/layer_table.h"
+#include "editor/main_window.h"
+#include "editor/preview_canvas.h"
+#include "fakes.h"
+
+/// A window over fakes, shown on the offscreen platform, and a folder for its files.
+struct Harness {
+  Harness() {
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+
+  template <typename T = QWidget>
+  T* Find(const QString& name) const {
+    return window.findChild<T*>(name);
+  }
+  QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
+  void Click(const QString& name) const { Find<QAbstractButton>(name)->click(); }
+  PreviewCanvas* Canvas() const { return Find<PreviewCanvas>(QStringLiteral("预览图片框")); }
+  LayerTable* Table() const {
+    return qobject_cast<LayerTable*>(Find<QTableView>(QStringLiteral("列表"))->model());
+  }
+  QString Path(const QString& name) const { return folder.filePath(name); }
+
+  FakeFileChooser chooser;
+  RecordingMessageSink messages;
+  MemoryClipboard clipboard;
+  MainWindow window{chooser, messages, clipboard};
+  QTemporaryDir folder;
+  bool exposed = false;
+};
+
+inline QString WriteImage(const QString& path, const QSize& size,
+                          const QColor& colour = Qt::white) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  image.save(path);
+  return path;
+}
+
+inline void Drop(QWidget* target, const QStringList& paths) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  mime.setUrls(urls);
+  // A drop goes to the widget that accepted the drag's entry, as from the shell.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+}
