@@ -25,7 +25,9 @@ constexpr int kButtonHeight = 29;
 LayerListActions::LayerListActions(LayerListEditor& editor, QTableView* list,
                                    TextLayerPanel* text_panel, PictureLayerPanel* picture_panel,
                                    QWidget* window, QWidget* button_parent)
-    : QObject(list),
+    // Owned by the editor they drive: the window tears its children down in the order it made
+    // them, and the list's last signals must not reach actions whose editor is gone.
+    : QObject(&editor),
       editor_(editor),
       list_(list),
       text_panel_(text_panel),

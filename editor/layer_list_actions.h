@@ -16,7 +16,7 @@ class TextLayerPanel;
 /// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
 /// in the list's context menu and in a row of buttons beside the output group's. A double-click
 /// (or "载入编辑") loads the row into the text or picture group by its kind; "update row" writes
-/// that group's layer back into the one selected row.
+/// that group's layer back into the one selected row. The actions belong to the editor.
 class LayerListActions : public QObject {
   Q_OBJECT
 

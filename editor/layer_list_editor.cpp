@@ -21,6 +21,10 @@ QVector<int> Existing(QVector<int> rows, int row_count) {
 LayerListEditor::LayerListEditor(LayerTable& table, QObject* parent)
     : QObject(parent), table_(table), stack_(new QUndoStack(this)) {}
 
+// A dying stack clears itself and says so; whoever listens must not hear that from an editor
+// that is already half gone.
+LayerListEditor::~LayerListEditor() { stack_->blockSignals(true); }
+
 void LayerListEditor::Append(const LayerRow& row) {
   if (replacing_) return;
   stack_->push(new AddCommand(table_, row));

@@ -16,6 +16,7 @@ class LayerListEditor : public QObject {
 
  public:
   LayerListEditor(LayerTable& table, QObject* parent);
+  ~LayerListEditor() override;
 
   QUndoStack* Stack() const { return stack_; }
 
