@@ -1,5 +1,7 @@
 #include "document/layer_editing.h"
 
+#include <algorithm>
+
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
 #include "document/text_to_int.h"
@@ -67,6 +69,10 @@ void AddTextLayer(LayerTable& table, const TextLayerFields& fields) {
 
 void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields) {
   table.AppendRow(NumberedForAppend(PictureLayerRow(fields), table.RowCount()));
+}
+
+bool SameLayer(const LayerRow& a, const LayerRow& b) {
+  return std::equal(a.cells.begin() + 1, a.cells.end(), b.cells.begin() + 1);
 }
 
 void ClearLayers(LayerTable& table) { table.DeleteAllRows(); }

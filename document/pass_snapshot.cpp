@@ -50,6 +50,13 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
       input.layers.append(PictureLayer(c[kTextColumn], c[kXColumn], c[kYColumn], c[kZoomColumn]));
     }
   }
+  // The edited layer that was just added to the list (and not changed since) is that row: drawn
+  // once, not twice.
+  if (!rows.isEmpty() && mode != PreviewMode::kNone &&
+      SameLayer(rows.back(),
+                mode == PreviewMode::kText ? TextLayerRow(text) : PictureLayerRow(picture))) {
+    return input;
+  }
   if (mode == PreviewMode::kText) {
     mapping.Map(text.style_index, text.mode_index);
     input.edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,

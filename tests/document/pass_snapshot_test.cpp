@@ -141,6 +141,45 @@ class PassSnapshotTest : public QObject {
     QCOMPARE(input.edited->picture.rotate_flip, 0);
     QCOMPARE(input.edited->picture.placement, 0);
   }
+
+  // An edited layer that equals the last row (just added, unchanged) is that row: drawn once.
+  void EditedLayerEqualToTheLastRowIsDrawnOnce_data() {
+    QTest::addColumn<QString>("case_name");
+    QTest::addColumn<bool>("edited_drawn");
+    QTest::newRow("text just added") << "text just added" << false;
+    QTest::newRow("text changed after adding") << "text changed" << true;
+    QTest::newRow("picture just added") << "picture just added" << false;
+    QTest::newRow("picture zoom changed") << "picture changed" << true;
+    QTest::newRow("equal to an earlier row only") << "earlier row" << true;
+    QTest::newRow("text preview over a picture row") << "other kind" << true;
+    QTest::newRow("renumbered row still the same layer") << "renumbered" << false;
+  }
+  void EditedLayerEqualToTheLastRowIsDrawnOnce() {
+    QFETCH(QString, case_name);
+    QFETCH(bool, edited_drawn);
+    TextLayerFields text;
+    text.colour = QStringLiteral("255");
+    text.opacity = QStringLiteral("128");
+    PictureLayerFields picture;
+    picture.path = QStringLiteral("/pics/logo.png");
+    QVector<LayerRow> rows = {Row(QStringLiteral("Txt"))};
+    PreviewMode mode = PreviewMode::kText;
+    if (case_name.startsWith(QLatin1String("picture")) ||
+        case_name == QLatin1String("other kind")) {
+      rows.append(PictureLayerRow(picture));
+      if (case_name == QLatin1String("picture changed")) picture.zoom = QStringLiteral("50");
+      if (case_name != QLatin1String("other kind")) mode = PreviewMode::kPicture;
+    } else {
+      rows.append(TextLayerRow(text));
+      rows.back().cells[kNumberColumn] = QStringLiteral("2");
+      if (case_name == QLatin1String("text changed")) text.x = QStringLiteral("2");
+      if (case_name == QLatin1String("earlier row")) rows.append(Row(QStringLiteral("Txt")));
+      if (case_name == QLatin1String("renumbered")) rows.back().cells[kNumberColumn] = "7";
+    }
+    const PassInput input = BuildPassInput(QStringLiteral("m.png"), rows, mode, text, picture);
+    QCOMPARE(input.layers.size(), rows.size());
+    QCOMPARE(input.edited.has_value(), edited_drawn);
+  }
 };
 
 QTEST_MAIN(PassSnapshotTest)
