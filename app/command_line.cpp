@@ -18,7 +18,7 @@ QString GeneralHelp(const QString& program) {
              "       %1 [IMAGE] [WORKBOOK.zorv]...\n"
              "Without arguments, or with only images (.png, .jpg, .jpeg) and scheme workbooks\n"
              "(.zorv), opens the window: an image becomes the main image, a workbook's layer\n"
-             "list is imported.\n"
+             "list is imported. '--lang zh' or '--lang en' chooses its language.\n"
              "\n"
              "Commands:\n"
              "  render   Stamp a layer list onto image files or folders of them.\n"

@@ -1,21 +1,34 @@
 #include <QApplication>
+#include <QLocale>
 #include <csignal>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/launch_choice.h"
+#include "app/window_arguments.h"
 #include "editor/main_window.h"
+#include "editor/ui_language.h"
 
 int main(int argc, char* argv[]) {
   // A write beyond the file size limit (ulimit -f) then fails as on a full disk: the writer names
   // the reason and removes its temporary file, instead of the signal ending the program with the
   // file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  // A command runs headless; no arguments, or only images and workbooks, open the window.
+  // A command runs headless; no arguments, or only images and workbooks, open the window, in
+  // the language --lang chooses.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const LaunchChoice launch = ChooseLaunch(arguments);
+  QStringList window_arguments = arguments;
+  const LanguageOption language = TakeLanguageOption(window_arguments);
+  const LaunchChoice launch = ChooseLaunch(window_arguments);
   if (!launch.window) return RunCommandLine(argc, argv);
+  if (!language.problem.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(language.problem));
+    return kExitUsage;
+  }
   QApplication app(argc, argv);
+  const QStringList system_languages = QLocale::system().uiLanguages();
+  InstallTranslations(app, ChooseUiLanguage(system_languages, language.language), system_languages);
   MainWindow window;
   window.show();
   window.OpenFiles(launch.files);

@@ -70,6 +70,11 @@ ColourPickerButton::ColourPickerButton(QWidget* parent) : QToolButton(parent) {
 
 int ColourPickerButton::Colour() const { return BgrFromColour(colour_); }
 
+void ColourPickerButton::FollowColour(int bgr) {
+  colour_ = ColourFromBgr(bgr);
+  ShowColour();
+}
+
 void ColourPickerButton::Pick(const QColor& colour) {
   colour_ = colour.toRgb();
   colour_.setAlpha(255);

@@ -17,6 +17,8 @@ class ColourPickerButton : public QToolButton {
 
   /// The current colour as 0x00BBGGRR.
   int Colour() const;
+  /// Shows a colour typed elsewhere as the current one; ColourChanged does not follow.
+  void FollowColour(int bgr);
 
  signals:
   void ColourChanged(int bgr);

@@ -1,11 +1,10 @@
 #include "editor/control_factory.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 
 #include "editor/edit_box.h"
+#include "editor/font_fitting.h"
 #include "editor/integer_key_filter.h"
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
@@ -14,12 +13,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption,
 }
 
 void NarrowToFit(QLabel* label) {
-  QFont font = label->font();
-  const int needed = QFontMetrics(font).horizontalAdvance(label->text());
-  if (needed > label->width() && needed > 0) {
-    font.setStretch(std::max(1, 100 * label->width() / needed));
-    label->setFont(font);
-  }
+  label->setFont(FontFitting(label->font(), label->text(), label->width()));
   label->setAlignment(Qt::AlignCenter);
 }
 

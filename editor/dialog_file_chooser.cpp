@@ -2,8 +2,11 @@
 
 #include <QFileDialog>
 
+#include "editor/ui_text.h"
+
 std::optional<QString> DialogFileChooser::ChooseFile(const FileDialogRequest& request) {
-  QFileDialog dialog(parent_, request.title, request.directory, request.filter);
+  QFileDialog dialog(parent_, TranslatedUiText(request.title), request.directory,
+                     TranslatedUiText(request.filter));
   if (request.kind == FileDialogRequest::Kind::kSave) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -2,11 +2,18 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "document/text_to_int.h"
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
 #include "editor/file_drop_filter.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kTypingPause{400};
+
+}  // namespace
 
 ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
     : QGroupBox(QStringLiteral("导入"), parent), dialog_(chooser) {
@@ -33,7 +40,20 @@ ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
   auto* drop = new FileDropFilter(path_);
   connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);
   connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
-  connect(path_, &EditBox::TextChanged, this, &ImportBar::MainPathChanged);
+  // A path written by the dialog, a drop or the program loads at once; a typed one after a
+  // pause, so that a half-typed path does not load at every key.
+  typing_pause_ = new QTimer(this);
+  typing_pause_->setSingleShot(true);
+  typing_pause_->setInterval(kTypingPause);
+  connect(typing_pause_, &QTimer::timeout, this, [this] { emit MainPathChanged(MainPath()); });
+  connect(path_, &EditBox::TextChanged, this, [this](const QString& path) {
+    if (path_->isModified()) {
+      typing_pause_->start();
+    } else {
+      typing_pause_->stop();
+      emit MainPathChanged(path);
+    }
+  });
   connect(automatic_, &QRadioButton::clicked, this, [this] { EnableCustomSize(false); });
   connect(custom_, &QRadioButton::clicked, this, [this] { EnableCustomSize(true); });
 }

@@ -8,6 +8,7 @@
 class EditBox;
 class FileChooser;
 class QRadioButton;
+class QTimer;
 
 /// The group "导入": the main image's path (typed, chosen by dialog or dropped) and the preview
 /// size mode, automatic or custom width × height.
@@ -26,7 +27,8 @@ class ImportBar : public QGroupBox {
   QSize CustomSize() const;
 
  signals:
-  /// The path text was typed, chosen, dropped or written, also when it did not change.
+  /// The path text was chosen, dropped or written (also when it did not change), or typed and
+  /// then left alone for a short pause.
   void MainPathChanged(const QString& path);
 
  private:
@@ -38,4 +40,5 @@ class ImportBar : public QGroupBox {
   QRadioButton* custom_;
   EditBox* custom_width_;
   EditBox* custom_height_;
+  QTimer* typing_pause_;
 };

@@ -4,11 +4,15 @@
 #include <QFont>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWindow>
 
-#include "document/file_name_of_path.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "editor/canvas_drag.h"
+#include "editor/caption_translation.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
@@ -20,36 +24,17 @@
 #include "editor/message_box_sink.h"
 #include "editor/output_panel.h"
 #include "editor/picture_layer_panel.h"
-#include "editor/picture_saver.h"
+#include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
 #include "editor/text_layer_panel.h"
+#include "editor/ui_text.h"
+#include "editor/window_fit.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
 #include "exchange/scheme_exchange.h"
-
-namespace {
-
-constexpr int kWindowWidth = 1481;
-constexpr int kStartHeight = 915;
-/// The window is this much taller than the canvas.
-constexpr int kHeightAboveCanvas = 325;
-/// The widest canvas the automatic size mode gives.
-constexpr int kMaxAutomaticWidth = 1470;
-
-/// The canvas size the automatic mode gives an image: its own size, or, when wider than 1470,
-/// 1470 wide with the height from the aspect ratio held in single precision (2940 × 1000 gives
-/// 1470 × 499). Nothing caps the height.
-QSize AutomaticCanvasSize(int width, int height) {
-  if (width <= kMaxAutomaticWidth) return QSize(width, height);
-  const auto ratio = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
-  return QSize(kMaxAutomaticWidth,
-               static_cast<int>(static_cast<double>(kMaxAutomaticWidth) / ratio));
-}
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent),
@@ -84,26 +69,37 @@ void MainWindow::Build() {
   setStyleSheet(QStringLiteral(
       "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-  setFixedSize(kWindowWidth, kStartHeight);
+
+  // Every control sits at its fixed place on the face; on a screen too small for the face, the
+  // window shows it scrolled.
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+  face_ = new QWidget;
+  scroll_->setWidget(face_);
 
   scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);
   worker_ = std::make_unique<PreviewWorker>();
   table_ = new LayerTable(this);
   list_editor_ = new LayerListEditor(*table_, this);
 
-  text_panel_ = new TextLayerPanel(this);
+  text_panel_ = new TextLayerPanel(face_);
   text_panel_->setGeometry(2, 2, 232, 220);
-  picture_panel_ = new PictureLayerPanel(chooser_, this);
+  picture_panel_ = new PictureLayerPanel(chooser_, face_);
   picture_panel_->setGeometry(239, 2, 386, 220);
-  output_panel_ = new OutputPanel(table_, this);
+  output_panel_ = new OutputPanel(table_, face_);
   output_panel_->setGeometry(629, 1, 843, 221);
-  import_bar_ = new ImportBar(chooser_, this);
+  import_bar_ = new ImportBar(chooser_, face_);
   import_bar_->setGeometry(2, 224, 1470, 40);
-  progress_ = Place(new QProgressBar(this), QStringLiteral("总进度"), {2, 266, 1470, 22});
+  progress_ = Place(new QProgressBar(face_), QStringLiteral("总进度"), {2, 266, 1470, 22});
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  canvas_ = Place(new PreviewCanvas(this), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
   new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_, this,
                        output_panel_);
   // Live previews draw over a main image shown already; a problem line stays as it is.
@@ -117,9 +113,12 @@ void MainWindow::Build() {
       this);
   ConnectCanvasDrag();
 
+  FitToScreen(canvas_->size());
   if (const QScreen* screen = this->screen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    move(screen->availableGeometry().center() - frameGeometry().center() + pos());
   }
+
+  TranslateCaptions(this);
 
   connect(import_bar_, &ImportBar::MainPathChanged, this, &MainWindow::LoadMainImage);
   connect(canvas_, &PreviewCanvas::PicturePressed, this, &MainWindow::TakeClickedPosition);
@@ -136,12 +135,13 @@ void MainWindow::Build() {
     progress_->setValue(value);
   });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this, [this](const QImage& image) {
-    canvas_->SetPicture(image, QStringLiteral("无法预览：主图片无法读取或解码。"));
+    canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"));
     live_->Finished();
   });
 
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
-  connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SaveAsPicture);
+  connect(output_panel_, &OutputPanel::SaveRequested, this,
+          [this] { save_flow_->Save(canvas_->Picture(), import_bar_->MainPath()); });
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this,
@@ -161,13 +161,60 @@ void MainWindow::Build() {
 void MainWindow::LoadMainImage() {
   const LoadedImage loaded = LoadImageFile(import_bar_->MainPath());
   canvas_->SetPicture(loaded.image, loaded.problem);
-  if (import_bar_->CustomSizeSelected()) {
-    canvas_->resize(import_bar_->CustomSize());
-  } else {
-    canvas_->resize(
-        AutomaticCanvasSize(ProbeImageWidth(loaded.bytes), ProbeImageHeight(loaded.bytes)));
+  // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
+  // says why.
+  if (loaded.image.isNull()) return;
+  beside_canvas_ = kFaceHeightAboveCanvas;
+  if (!import_bar_->CustomSizeSelected()) {
+    FitToScreen(AutomaticCanvasSize(ProbeImageWidth(loaded.bytes), ProbeImageHeight(loaded.bytes)));
+    return;
   }
-  setFixedSize(kWindowWidth, canvas_->height() + kHeightAboveCanvas);
+  const QSize custom = import_bar_->CustomSize();
+  if (FitToScreen(custom) && custom != warned_custom_) {
+    warned_custom_ = custom;
+    messages_.ShowMessage(UiText("自定义宽高 %1 × %2 超出了屏幕，预览框缩为 %3 × %4，"
+                                 "图片按比例缩小显示。")
+                              .arg(custom.width())
+                              .arg(custom.height())
+                              .arg(canvas_->width())
+                              .arg(canvas_->height()),
+                          UiText("提示"));
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown, the frame is known; a move to another screen fits the window to that one.
+  Refit();
+  if (QWindow* window = windowHandle()) {
+    connect(window, &QWindow::screenChanged, this, &MainWindow::Refit, Qt::UniqueConnection);
+  }
+}
+
+void MainWindow::Refit() { FitToScreen(wanted_canvas_); }
+
+bool MainWindow::FitToScreen(const QSize& wanted) {
+  wanted_canvas_ = wanted;
+  const QScreen* screen = this->screen();
+  if (!screen) return false;
+  // The frame is known once the window is shown; before that it counts as none.
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+  const QRect available = screen->availableGeometry();
+  const WindowFit fit =
+      FitWindow(wanted, available.size() - frame,
+                scroll_->horizontalScrollBar()->sizeHint().height(), beside_canvas_);
+  canvas_->resize(fit.canvas);
+  face_->setFixedSize(fit.face);
+  setFixedSize(fit.window);
+  // Keep the whole frame on the screen after a change of height.
+  const QRect outer(pos(), fit.window + frame);
+  QPoint place = outer.topLeft();
+  place.setX(std::clamp(place.x(), available.left(),
+                        std::max(available.left(), available.right() + 1 - outer.width())));
+  place.setY(std::clamp(place.y(), available.top(),
+                        std::max(available.top(), available.bottom() + 1 - outer.height())));
+  if (place != pos()) move(place);
+  return fit.canvas_shrunk;
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
@@ -182,26 +229,10 @@ void MainWindow::OpenFiles(const QStringList& paths) {
 
 void MainWindow::StartPreview(PreviewMode mode) {
   live_->Started(mode);
+  progress_->setValue(progress_->minimum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                   text_panel_->Fields(), picture_panel_->Fields()));
-}
-
-void MainWindow::SaveAsPicture() {
-  const QImage picture = canvas_->Picture();
-  if (picture.isNull()) {
-    messages_.ShowMessage(QStringLiteral("没有可保存的图片：请先导入主图片或预览。"),
-                          QStringLiteral("出错了"));
-    return;
-  }
-  FileDialogRequest request;
-  request.kind = FileDialogRequest::Kind::kSave;
-  request.filter = kSavePictureFilter;
-  request.file_name = FileNameOfPath(import_bar_->MainPath());
-  const std::optional<QString> path = chooser_.ChooseFile(request);
-  if (!path) return;
-  const QString problem = SavePicture(picture, *path, import_bar_->MainPath());
-  if (!problem.isEmpty()) messages_.ShowMessage(problem, QStringLiteral("出错了"));
 }
 
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/pass_snapshot.h"
+#include "editor/window_fit.h"
 
 class Clipboard;
 class FileChooser;
@@ -15,9 +16,11 @@ class LivePreview;
 class MessageSink;
 class OutputPanel;
 class PictureLayerPanel;
+class PictureSaveFlow;
 class PreviewCanvas;
 class PreviewWorker;
 class QProgressBar;
+class QScrollArea;
 class SchemeExchange;
 class TextLayerPanel;
 
@@ -41,10 +44,17 @@ class MainWindow : public QWidget {
   /// the list would import it, anything else becomes the main image.
   void OpenFiles(const QStringList& paths);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Build();
+  /// Sizes canvas, face and window for a canvas of the wanted size on the window's screen;
+  /// true when the canvas had to be made smaller than wanted.
+  bool FitToScreen(const QSize& wanted);
+  /// Fits the canvas asked for last again (the screen or the frame changed).
+  void Refit();
   void StartPreview(PreviewMode mode);
-  void SaveAsPicture();
   void TakeClickedPosition(const QPoint& pixel);
   /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
   void ConnectCanvasDrag();
@@ -61,14 +71,21 @@ class MainWindow : public QWidget {
   /// Destroyed before the child widgets: a running pass stops and delivers nothing.
   std::unique_ptr<PreviewWorker> worker_;
   bool exchange_running_ = false;
+  QSize wanted_canvas_;  ///< the canvas size asked for last, before fitting to the screen
+  QSize warned_custom_;  ///< the custom size last reported as too large for the screen
+  /// How much higher the face is than the canvas: 3 pixels more at the start than after a load.
+  int beside_canvas_ = kStartFaceHeightAboveCanvas;
 
   LayerTable* table_ = nullptr;
   LayerListEditor* list_editor_ = nullptr;
   LivePreview* live_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* face_ = nullptr;  ///< holds every control at its place; scrolls on a small screen
   TextLayerPanel* text_panel_ = nullptr;
   PictureLayerPanel* picture_panel_ = nullptr;
   OutputPanel* output_panel_ = nullptr;
   ImportBar* import_bar_ = nullptr;
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
+  PictureSaveFlow* save_flow_ = nullptr;
 };

@@ -2,7 +2,17 @@
 
 #include <QMessageBox>
 
+#include "editor/ui_text.h"
+
 void MessageBoxSink::ShowMessage(const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, TranslatedUiText(title), TranslatedUiText(text),
+                  QMessageBox::Ok, parent_);
   box.exec();
+}
+
+bool MessageBoxSink::AskYesNo(const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Question, TranslatedUiText(title), TranslatedUiText(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }

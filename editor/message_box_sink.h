@@ -10,6 +10,8 @@ class MessageBoxSink : public MessageSink {
   explicit MessageBoxSink(QWidget* parent) : parent_(parent) {}
 
   void ShowMessage(const QString& text, const QString& title) override;
+  /// A message box with Yes and No (No is the default button).
+  bool AskYesNo(const QString& text, const QString& title) override;
 
  private:
   QWidget* parent_;

@@ -7,6 +7,7 @@
 #include "document/layer_table.h"
 #include "editor/control_factory.h"
 #include "editor/file_drop_filter.h"
+#include "editor/fitted_text_delegate.h"
 
 namespace {
 
@@ -27,11 +28,14 @@ QTableView* MakeList(LayerTable* table, QWidget* parent) {
   QHeaderView* header = list->horizontalHeader();
   header->setSectionsClickable(false);
   header->setHighlightSections(false);
-  header->setStretchLastSection(false);
+  list->setItemDelegateForColumn(kColourColumn, new FittedTextDelegate(list));
   for (int column = 0; column < table->columnCount(); ++column) {
     header->resizeSection(
         column, table->headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt());
   }
+  // The last column takes the rest of the view, no less and no more: the widths add up to a
+  // pixel more than the view, which would scroll sideways for nothing.
+  header->setSectionResizeMode(table->columnCount() - 1, QHeaderView::Stretch);
   return list;
 }
 
@@ -59,6 +63,13 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
 
   drop_ = new FileDropFilter(list_->viewport());
   connect(drop_, &FileDropFilter::FilesDropped, this, &OutputPanel::SchemeDropped);
+  // A new row comes into view, once the list has laid it out.
+  connect(
+      table, &QAbstractItemModel::rowsInserted, list_,
+      [this](const QModelIndex&, int, int last) {
+        list_->scrollTo(list_->model()->index(last, 0));
+      },
+      Qt::QueuedConnection);
   connect(clear, &QPushButton::clicked, this, &OutputPanel::ClearRequested);
   connect(import_scheme, &QPushButton::clicked, this, &OutputPanel::ImportSchemeRequested);
   connect(export_scheme, &QPushButton::clicked, this, &OutputPanel::ExportSchemeRequested);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "editor/fit_geometry.h"
+#include "editor/ui_text.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QFrame(parent), note_(new QLabel
 void PreviewCanvas::SetPicture(const QImage& picture, const QString& problem) {
   picture_ = picture;
   shown_ = QPixmap();
-  note_->setText(picture.isNull() ? problem : QString());
+  shown_for_ = QSize();
+  note_->setText(picture.isNull() ? TranslatedUiText(problem) : QString());
   PlaceNote();
   note_->setVisible(!note_->text().isEmpty());
   note_->raise();
@@ -39,15 +41,19 @@ void PreviewCanvas::paintEvent(QPaintEvent* event) {
   const QRect area = contentsRect();
   const QRect place = FitCentred(picture_.size(), area.size()).translated(area.topLeft());
   if (place.isEmpty()) return;
-  if (shown_.size() != place.size()) {
+  // Shrunk to the place's size in device pixels, so a HiDPI screen shows every pixel it can; a
+  // picture smaller than that is enlarged by the painter, not resampled.
+  const QSize device = (QSizeF(place.size()) * devicePixelRatioF()).toSize();
+  if (shown_for_ != device) {
+    shown_for_ = device;
     shown_ = QPixmap::fromImage(
-        picture_.size() == place.size()
+        picture_.width() <= device.width() && picture_.height() <= device.height()
             ? picture_
-            : picture_.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            : picture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
   QPainter painter(this);
   painter.setClipRect(area);
-  painter.drawPixmap(place.topLeft(), shown_);
+  painter.drawPixmap(place, shown_);
 }
 
 void PreviewCanvas::mousePressEvent(QMouseEvent* event) {

@@ -36,6 +36,7 @@ class PreviewCanvas : public QFrame {
   void PlaceNote();
 
   QImage picture_;
-  QPixmap shown_;  ///< the picture scaled to its place, remade when the place changes
+  QPixmap shown_;    ///< the picture scaled to its place, remade when the place changes
+  QSize shown_for_;  ///< the place's size in device pixels that `shown_` was made for
   QLabel* note_;
 };

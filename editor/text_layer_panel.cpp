@@ -61,6 +61,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   auto* add = MakeButton(this, QStringLiteral("文字添加至列表"), QStringLiteral("→添加到输出列表→"),
                          {6, 182, 219, 29});
 
+  colour_->ShowWholeText();
   connect(colour_, &EditBox::TextChanged, this, &TextLayerPanel::ColourDigits);
   connect(picker_, &ColourPickerButton::ColourChanged, this, &TextLayerPanel::TakePickedColour);
   connect(preview, &QPushButton::clicked, this, &TextLayerPanel::PreviewRequested);
@@ -103,14 +104,11 @@ void TextLayerPanel::SetPosition(const QPoint& position) {
 }
 
 void TextLayerPanel::ColourDigits(const QString& text) {
-  QPalette palette = colour_->palette();
-  palette.setColor(QPalette::Text, ColourFromBgr(TextToInt(text)));
-  colour_->setPalette(palette);
-}
-
-void TextLayerPanel::TakePickedColour(int bgr) {
+  const int bgr = TextToInt(text);
   QPalette palette = colour_->palette();
   palette.setColor(QPalette::Text, ColourFromBgr(bgr));
   colour_->setPalette(palette);
-  colour_->SetText(QString::number(bgr));
+  picker_->FollowColour(bgr);
 }
+
+void TextLayerPanel::TakePickedColour(int bgr) { colour_->SetText(QString::number(bgr)); }

@@ -8,4 +8,9 @@ class MessageSink {
  public:
   virtual ~MessageSink() = default;
   virtual void ShowMessage(const QString& text, const QString& title) = 0;
+  /// Asks a yes/no question; true for yes. A sink that cannot ask answers no.
+  virtual bool AskYesNo(const QString& text, const QString& title) {
+    ShowMessage(text, title);
+    return false;
+  }
 };

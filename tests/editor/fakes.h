@@ -24,16 +24,23 @@ class FakeFileChooser : public FileChooser {
   QVector<FileDialogRequest> requests;
 };
 
-/// Records every message as (text, title); `on_message` (optional) runs while it is shown.
+/// Records every message and question as (text, title); `on_message` (optional) runs while it
+/// is shown; questions are answered `answer`.
 class RecordingMessageSink : public MessageSink {
  public:
   void ShowMessage(const QString& text, const QString& title) override {
     messages.append({text, title});
     if (on_message) on_message();
   }
+  bool AskYesNo(const QString& text, const QString& title) override {
+    questions.append({text, title});
+    return answer;
+  }
 
   QList<QPair<QString, QString>> messages;
+  QList<QPair<QString, QString>> questions;
   std::function<void()> on_message;
+  bool answer = false;
 };
 
 /// A clipboard in memory.

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +24,10 @@
 #include "document/layer_table.h"
 #include "editor/colour_picker_button.h"
 #include "editor/image_open_dialog.h"
+#include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
 #include "fakes.h"
+#include "offscreen_screen.h"
 #include "window_harness.h"
 
 namespace {
@@ -168,10 +171,14 @@ class MainWindowTest : public QObject {
     const auto* list = h.Find<QTableView>(QStringLiteral("列表"));
     QCOMPARE(h.Table()->rowCount(), 0);
     QCOMPARE(list->model()->columnCount(), 13);
-    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50, 70};
-    for (int column = 0; column < 13; ++column) {
+    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50};
+    int used = 0;
+    for (int column = 0; column < 12; ++column) {
       QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
+      used += widths[column];
     }
+    // The last column takes the rest of the view (67 of its 70), so no scroll bar is needed.
+    QTRY_COMPARE(list->horizontalHeader()->sectionSize(12), list->viewport()->width() - used);
     QCOMPARE(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("P-Rotate"));
     QVERIFY(!list->horizontalHeader()->sectionsClickable());
     QVERIFY(!list->verticalHeader()->isVisible());
@@ -195,8 +202,10 @@ class MainWindowTest : public QObject {
                                                        << "" << QSize(1470, 499) << 824 << true;
     QTest::newRow("1920x1080") << QSize(1920, 1080) << false << ""
                                << "" << QSize(1470, 826) << 1151 << true;
-    QTest::newRow("1000x3000: height not capped") << QSize(1000, 3000) << false << ""
-                                                  << "" << QSize(1000, 3000) << 3325 << true;
+    // -1: as high as the screen allows.
+    QTest::newRow("1000x3000: canvas takes the screen's height")
+        << QSize(1000, 3000) << false << ""
+        << "" << QSize(1000, -1) << -1 << true;
     QTest::newRow("1470 wide: not scaled") << QSize(1470, 100) << false << ""
                                            << "" << QSize(1470, 100) << 425 << true;
     QTest::newRow("custom 800/600") << QSize(2000, 500) << true << "800"
@@ -205,12 +214,13 @@ class MainWindowTest : public QObject {
                                   << "" << QSize(0, 0) << 325 << true;
     QTest::newRow("custom negative") << QSize(800, 600) << true << "-5"
                                      << "-7" << QSize(0, 0) << 325 << true;
+    // A path that names no picture keeps the canvas's size (here the start size).
     QTest::newRow("missing file") << QSize() << false << ""
-                                  << "" << QSize(0, 0) << 325 << false;
+                                  << "" << QSize(1470, 587) << 915 << false;
     QTest::newRow("missing file, custom") << QSize() << true << "300"
-                                          << "200" << QSize(300, 200) << 525 << false;
+                                          << "200" << QSize(1470, 587) << 915 << false;
     QTest::newRow("not an image") << QSize(0, 0) << false << ""
-                                  << "" << QSize(0, 0) << 325 << false;
+                                  << "" << QSize(1470, 587) << 915 << false;
   }
   void SizesCanvasAndWindowFromTheMainImage() {
     QFETCH(QSize, image);
@@ -235,9 +245,12 @@ class MainWindowTest : public QObject {
       h.Edit(QStringLiteral("自定义高编辑框"))->setText(custom_height);
     }
     h.Edit(QStringLiteral("导入主路径"))->setText(path);
+    if (window_height < 0) window_height = h.ScreenHigh();
+    if (canvas.height() < 0) canvas.setHeight(window_height - 325);
     QCOMPARE(h.Canvas()->size(), canvas);
     QCOMPARE(h.Canvas()->pos(), QPoint(2, 293));
     QCOMPARE(h.window.size(), QSize(1481, window_height));
+    QVERIFY(h.window.screen()->availableGeometry().contains(h.window.frameGeometry()));
     QCOMPARE(h.Canvas()->Picture().isNull(), !shown);
     if (shown) {
       QCOMPARE(h.Canvas()->Picture().size(), image);  // kept at full resolution
@@ -281,8 +294,9 @@ class MainWindowTest : public QObject {
     h.chooser.answers = {std::nullopt};  // cancel before any confirmation: empty text
     h.Click(QStringLiteral("从文件导入主图片"));
     QCOMPARE(main_path->text(), QString());
-    QCOMPARE(h.Canvas()->size(), QSize(0, 0));
-    QCOMPARE(h.window.height(), 325);
+    QCOMPARE(h.Canvas()->size(), QSize(1470, 587));
+    QCOMPARE(h.window.height(), 915);
+    QCOMPARE(h.Canvas()->Problem(), QStringLiteral("没有指定图片文件。"));
     QCOMPARE(h.chooser.requests.last().title, QStringLiteral("选择一个图片文件"));
     QCOMPARE(h.chooser.requests.last().filter, kPictureFilter);
     QVERIFY(kPictureFilter.startsWith(QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg);;")));
@@ -631,10 +645,11 @@ class MainWindowTest : public QObject {
     const QString target = h.Path(name);
     h.chooser.answers = {target};
     h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
 
     const FileDialogRequest request = h.chooser.requests.last();
     QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
-    QCOMPARE(request.file_name, QStringLiteral("photo.png"));
+    QCOMPARE(request.file_name, h.Path(QStringLiteral("photo_stamped.png")));
     QCOMPARE(request.title, QString());
     QCOMPARE(request.filter, kSavePictureFilter);
     QImageReader reader(target);
@@ -643,7 +658,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(saved.size(), QSize(2000, 1000));
     QVERIFY(qGray(saved.pixel(1999, 999)) < 64);
     QVERIFY(qGray(saved.pixel(0, 0)) > 192);
-    QVERIFY(h.messages.messages.isEmpty());
+    QCOMPARE(h.messages.messages,
+             (QList<QPair<QString, QString>>{{QStringLiteral("图片已保存：") + target, "成功"}}));
+    QVERIFY(h.messages.questions.isEmpty());
   }
 
   // The saved picture keeps the main image's colour profile, EXIF and XMP.
@@ -665,6 +682,7 @@ class MainWindowTest : public QObject {
     const QString target = h.Path(QStringLiteral("saved.png"));
     h.chooser.answers = {target};
     h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
 
     QCOMPARE(QImage(target).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     auto saved = Exiv2::ImageFactory::open(QFile::encodeName(target).toStdString());
@@ -682,24 +700,99 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
     h.chooser.answers = {h.Path(QStringLiteral("out.png"))};
     h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
     QCOMPARE(QImage(h.Path(QStringLiteral("out.png"))).pixelColor(5, 5), QColor(Qt::red));
   }
 
-  void SaveCancelledOrFailedWritesNothing() {
+  // Encoding and writing run off the window's thread: the bar is busy and the cursor says so
+  // until the save ends; a second save meanwhile is refused and the first completes whole.
+  void SaveRunsInTheBackgroundOneAtATime() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(900, 700)));
+    const QString first = h.Path(QStringLiteral("first.png"));
+    h.chooser.answers = {first, h.Path(QStringLiteral("second.png"))};
+    h.Click(QStringLiteral("另存为按钮"));
+    const auto* progress = h.Find<QProgressBar>(QStringLiteral("总进度"));
+    QCOMPARE(progress->maximum(), 0);  // busy
+    QCOMPARE(h.window.cursor().shape(), Qt::BusyCursor);
+    h.Click(QStringLiteral("另存为按钮"));
+    QCOMPARE(h.chooser.requests.size(), 1);  // refused before any dialog
+    QCOMPARE(h.messages.messages.size(), 1);
+    QCOMPARE(h.messages.messages.front().second, QStringLiteral("请稍候"));
+    h.FinishSave();
+    QCOMPARE(h.messages.messages.size(), 2);
+    QCOMPARE(h.messages.messages.last().second, QStringLiteral("成功"));
+    QCOMPARE(QImage(first).size(), QSize(900, 700));
+    QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), (QStringList{"first.png", "main.png"}));
+    QCOMPARE(progress->maximum(), 100);
+    QCOMPARE(progress->value(), 100);
+    QCOMPARE(h.window.cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void SavingOverTheMainImageAsksFirst_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no: the main image stays") << false;
+    QTest::newRow("yes: replaced") << true;
+  }
+  void SavingOverTheMainImageAsksFirst() {
+    QFETCH(bool, answer);
+    Harness h;
+    const QString main = WriteImage(h.Path("photo.png"), QSize(60, 40));
+    h.Edit(QStringLiteral("导入主路径"))->setText(main);
+    h.Edit(QStringLiteral("导入路径"))
+        ->setText(WriteImage(h.Path("r.png"), QSize(10, 10), Qt::red));
+    h.Click(QStringLiteral("图片预览"));
+    QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
+    h.messages.answer = answer;
+    h.chooser.answers = {h.folder.path() + QStringLiteral("/./photo.png")};
+    h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
+    QCOMPARE(h.messages.questions.size(), 1);
+    QCOMPARE(h.messages.questions.front().second, QStringLiteral("替换主图片？"));
+    QCOMPARE(QImage(main).pixelColor(5, 5), answer ? QColor(Qt::red) : QColor(Qt::white));
+    QCOMPARE(h.messages.messages.size(), answer ? 1 : 0);
+  }
+
+  void SaveCancelledWritesNothing() {
     Harness h;
     h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(50, 50)));
     h.chooser.answers = {std::nullopt};
     h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
     QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), QStringList{"main.png"});
     QVERIFY(h.messages.messages.isEmpty());
+  }
 
-    const QString unwritable = h.Path(QStringLiteral("no-such-folder/out.png"));
-    h.chooser.answers = {unwritable};
+  void SaveThatCannotWriteSaysWhy_data() {
+    QTest::addColumn<QString>("target");  // relative: inside the test's folder
+    QTest::newRow("no such folder") << "no-such-folder/out.png";
+    QTest::newRow("read-only folder") << "read-only/out.png";
+    QTest::newRow("a folder no one may write, root included") << "/proc/imarok-out.png";
+  }
+  void SaveThatCannotWriteSaysWhy() {
+    QFETCH(QString, target);
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(50, 50)));
+    if (QDir::isRelativePath(target)) target = h.Path(target);
+    if (target.contains(QLatin1String("read-only"))) {
+      QVERIFY(QDir(h.folder.path()).mkdir(QStringLiteral("read-only")));
+      QFile::setPermissions(h.Path(QStringLiteral("read-only")),
+                            QFile::ReadOwner | QFile::ExeOwner);
+      if (QFileInfo(h.Path(QStringLiteral("read-only"))).isWritable()) {
+        QSKIP("the folder stays writable for this user (root)");
+      }
+    }
+    h.chooser.answers = {target};
     h.Click(QStringLiteral("另存为按钮"));
-    QVERIFY(!QFile::exists(unwritable));
+    h.FinishSave();
+    QVERIFY(!QFile::exists(target));
     QCOMPARE(h.messages.messages.size(), 1);
-    QVERIFY(h.messages.messages.front().first.contains(unwritable));
+    QVERIFY(h.messages.messages.front().first.contains(target));
     QCOMPARE(h.messages.messages.front().second, QStringLiteral("出错了"));
+    QCOMPARE(h.Find<QProgressBar>(QStringLiteral("总进度"))->value(), 0);
+    if (target.contains(QLatin1String("read-only"))) {
+      QVERIFY(QDir(h.Path(QStringLiteral("read-only"))).isEmpty());
+    }
   }
 
   void SaveWithoutAPictureSaysSo() {
@@ -708,7 +801,121 @@ class MainWindowTest : public QObject {
     QVERIFY(h.chooser.requests.isEmpty());
     QCOMPARE(h.messages.messages.size(), 1);
   }
+
+  // A path typed by hand loads after a pause; meanwhile, and while it names no picture, the
+  // canvas keeps its size and says why.
+  void TypedPathLoadsAfterAPause() {
+    Harness h;
+    const QString path = WriteImage(h.Path(QStringLiteral("main.png")), QSize(300, 200));
+    QLineEdit* box = h.Edit(QStringLiteral("导入主路径"));
+    box->clear();
+    QTest::keyClicks(box, path.chopped(5));
+    QVERIFY(h.Canvas()->Problem().isEmpty());  // nothing loaded at each key
+    QTRY_VERIFY(h.Canvas()->Problem().startsWith(QStringLiteral("找不到图片文件")));
+    QCOMPARE(h.Canvas()->size(), QSize(1470, 587));
+    QCOMPARE(h.window.height(), 915);
+    QTest::keyClicks(box, path.right(5));
+    QCOMPARE(h.Canvas()->size(), QSize(1470, 587));
+    QTRY_COMPARE(h.Canvas()->size(), QSize(300, 200));
+    QCOMPARE(h.window.height(), 525);
+  }
+
+  void CustomSizeBeyondTheScreenIsClampedAndSaid_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QSize>("canvas");  // height -1: as high as the screen allows
+    QTest::newRow("70000 wide") << "70000"
+                                << "600" << QSize(1470, 600);
+    QTest::newRow("70000 high") << "600"
+                                << "70000" << QSize(600, -1);
+  }
+  void CustomSizeBeyondTheScreenIsClampedAndSaid() {
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QSize, canvas);
+    Harness h;
+    h.Click(QStringLiteral("自定义缩放单选框"));
+    h.Edit(QStringLiteral("自定义宽编辑框"))->setText(width);
+    h.Edit(QStringLiteral("自定义高编辑框"))->setText(height);
+    const QString path = WriteImage(h.Path(QStringLiteral("m.png")), QSize(800, 600));
+    h.Edit(QStringLiteral("导入主路径"))->setText(path);
+    if (canvas.height() < 0) canvas.setHeight(h.ScreenHigh() - 325);
+    QCOMPARE(h.Canvas()->size(), canvas);
+    QVERIFY(h.window.screen()->availableGeometry().contains(h.window.frameGeometry()));
+    QCOMPARE(h.messages.messages.size(), 1);
+    QVERIFY(h.messages.messages.front().first.contains(QStringLiteral("70000")));
+    QCOMPARE(h.messages.messages.front().second, QStringLiteral("提示"));
+    h.Edit(QStringLiteral("导入主路径"))->setText(path);  // said once for the same size
+    QCOMPARE(h.messages.messages.size(), 1);
+  }
+
+  // A layer just added to the list and unchanged is drawn once; changed, it is drawn on top.
+  void EditedLayerJustAddedIsNotDrawnTwice() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(120, 80)));
+    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
+    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("60"));
+    h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
+    h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("128"));  // translucent red
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+    const auto preview = [&h] {
+      h.Canvas()->SetPicture({});
+      h.Click(QStringLiteral("文本预览"));
+      if (!QTest::qWaitFor([&h] { return !h.Canvas()->Picture().isNull(); })) return QImage();
+      return h.Canvas()->Picture();
+    };
+    const auto green = [](const QImage& image) {
+      qint64 sum = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) sum += qGreen(image.pixel(x, y));
+      }
+      return sum;
+    };
+    const QImage once = preview();
+    QVERIFY(!once.isNull());
+    h.Click(QStringLiteral("文字添加至列表"));
+    QCOMPARE(preview(), once);
+    h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("127"));
+    QVERIFY(green(preview()) < green(once));  // the listed layer and the edited one over it
+  }
+
+  void ProgressStartsAtZeroForEachPass() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(60, 60)));
+    auto* progress = h.Find<QProgressBar>(QStringLiteral("总进度"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_COMPARE(progress->value(), progress->maximum());
+    h.Click(QStringLiteral("文本预览"));
+    QCOMPARE(progress->value(), 0);
+  }
+
+  void TypedColourShowsWhollyAndMovesThePicker() {
+    Harness h;
+    QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("16777215"));
+    QCOMPARE(h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"))->Colour(), 16777215);
+    QCOMPARE(box->toolTip(), QStringLiteral("16777215"));
+    box->end(false);  // with the caret at the end the first digit is still at the left edge
+    QCOMPARE(box->cursorPositionAt(QPoint(4, 7)), 0);
+    QCOMPARE(box->geometry(), QRect(160, 33, 64, 14));
+  }
+
+  void ListShowsNewRowsWithoutNeedlessScrollBar() {
+    Harness h;
+    auto* list = h.Find<QTableView>(QStringLiteral("列表"));
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+    for (int i = 0; i < 20; ++i) h.Click(QStringLiteral("文字添加至列表"));
+    const QModelIndex last = h.Table()->index(19, 0);
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(last)));
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+  }
 };
 
-QTEST_MAIN(MainWindowTest)
+int main(int argc, char* argv[]) {
+  // The screen of the display the window was described for: every size the window asks for up
+  // to 1481 × 1200 fits.
+  return RunOnOffscreenScreen<MainWindowTest>(argc, argv, QSize(1600, 1200));
+}
 #include "main_window_test.moc"

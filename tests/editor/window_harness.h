@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "document/layer_table.h"
 #include "editor/main_window.h"
+#include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
 #include "fakes.h"
 
@@ -32,6 +34,17 @@ struct Harness {
     return qobject_cast<LayerTable*>(Find<QTableView>(QStringLiteral("列表"))->model());
   }
   QString Path(const QString& name) const { return folder.filePath(name); }
+  /// The client height of a window as high as the screen allows.
+  int ScreenHigh() const {
+    return window.screen()->availableGeometry().height() -
+           (window.frameGeometry().height() - window.height());
+  }
+  /// Waits for the save running in the background and its message.
+  void FinishSave() {
+    window.findChild<PictureSaveFlow*>()->WaitForIdle();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+  }
 
   FakeFileChooser chooser;
   RecordingMessageSink messages;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+/// Saves one picture at a time off the window's thread, through SavePicture (encode, write to a
+/// temporary name, rename into place). The picture is handed over as a value; the window stays
+/// responsive. Destroying the saver waits for a running save, so no file is left half-written.
+class BackgroundSaver : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BackgroundSaver(QObject* parent = nullptr);
+  ~BackgroundSaver() override;
+
+  bool Busy() const { return busy_; }
+  /// Starts saving, carrying the metadata of `metadata_source` (see SavePicture); false
+  /// (nothing started) while another save runs.
+  bool Start(const QImage& picture, const QString& path, const QString& metadata_source);
+  /// Blocks until no save is running (shutdown and tests); Finished is still delivered.
+  void WaitForIdle();
+
+ signals:
+  /// The save ended, on the window's thread; `problem` is empty on success, else says why.
+  void Finished(const QString& path, const QString& problem);
+
+ private:
+  QFutureWatcher<QString> watcher_;
+  QString path_;
+  bool busy_ = false;
+};

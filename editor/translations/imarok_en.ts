@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Imarok</name>
+    <message>
+        <source>添加文字</source>
+        <translation>Add text</translation>
+    </message>
+    <message>
+        <source>添加图片</source>
+        <translation>Add picture</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>位置x</source>
+        <translation>At x</translation>
+    </message>
+    <message>
+        <source>位置y</source>
+        <translation>At y</translation>
+    </message>
+    <message>
+        <source>字体大小</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>字体颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>字体类型</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>平滑模式</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>透明度</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <source>文本内容</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>图片缩放       %</source>
+        <translation>Zoom         %</translation>
+    </message>
+    <message>
+        <source>图片旋转       °</source>
+        <translation>Turn          °</translation>
+    </message>
+    <message>
+        <source>预览缩放:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>↓预览↓</source>
+        <translation>↓ Preview ↓</translation>
+    </message>
+    <message>
+        <source>→添加到输出列表→</source>
+        <translation>→ Add to the output list →</translation>
+    </message>
+    <message>
+        <source>→
+添加到输出列表
+→</source>
+        <translation>→
+Add to the list
+→</translation>
+    </message>
+    <message>
+        <source>从文件导入</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>压缩图片</source>
+        <translation>Compress</translation>
+    </message>
+    <message>
+        <source>按图片大小自动缩放</source>
+        <translation>As the picture</translation>
+    </message>
+    <message>
+        <source>使用自定义宽高:</source>
+        <translation>Custom size:</translation>
+    </message>
+    <message>
+        <source>清空列表</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>导入方案</source>
+        <translation>Open list</translation>
+    </message>
+    <message>
+        <source>导出为方案</source>
+        <translation>Save list</translation>
+    </message>
+    <message>
+        <source>另存为图片</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>导出为E命令</source>
+        <translation>Copy script</translation>
+    </message>
+    <message>
+        <source>导出为JSON</source>
+        <translation>Copy JSON</translation>
+    </message>
+    <message>
+        <source>导入JSON</source>
+        <translation>Paste JSON</translation>
+    </message>
+    <message>
+        <source>点击右侧按钮选择或拖放至此编辑框</source>
+        <translation>Choose with the button on the right or drop a file here</translation>
+    </message>
+    <message>
+        <source>示例文字</source>
+        <translation>Sample text</translation>
+    </message>
+    <message>
+        <source>其它颜色...</source>
+        <translation>Other colours...</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Regular</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>删除线</source>
+        <translation>Strikeout</translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>加粗倾斜</source>
+        <translation>Bold italic</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Mode-默认-0</source>
+        <translation>Mode-Default-0</translation>
+    </message>
+    <message>
+        <source>Mode-抗锯齿-1</source>
+        <translation>Mode-Antialias-1</translation>
+    </message>
+    <message>
+        <source>Mode-不抗锯齿-2</source>
+        <translation>Mode-No antialias-2</translation>
+    </message>
+    <message>
+        <source>Mode-最佳性能-3</source>
+        <translation>Mode-Fastest-3</translation>
+    </message>
+    <message>
+        <source>Mode-最佳质量-4</source>
+        <translation>Mode-Best quality-4</translation>
+    </message>
+    <message>
+        <source>选择一个图片文件</source>
+        <translation>Choose a picture file</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png);;JPG图片 (*.jpg)</source>
+        <translation>PNG pictures (*.png);;JPG pictures (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Zorv方案 (*.zorv)</source>
+        <translation>Zorv schemes (*.zorv)</translation>
+    </message>
+    <message>
+        <source>已将指令置于剪贴板</source>
+        <translation>The commands are on the clipboard.</translation>
+    </message>
+    <message>
+        <source>json已复制进剪辑板</source>
+        <translation>The JSON is on the clipboard.</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Imported.</translation>
+    </message>
+    <message>
+        <source>json格式不正确。</source>
+        <translation>The JSON is not well formed.</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>成功了...</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>出错了</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>没有指定图片文件。</source>
+        <translation>No picture file given.</translation>
+    </message>
+    <message>
+        <source>无法预览：主图片无法读取或解码。</source>
+        <translation>No preview: the main image cannot be read or decoded.</translation>
+    </message>
+    <message>
+        <source>没有可保存的图片：请先导入主图片或预览。</source>
+        <translation>No picture to save: import a main image or preview first.</translation>
+    </message>
+    <message>
+        <source>上一张图片还在保存中，请等它保存完再另存。</source>
+        <translation>The previous picture is still being saved; save again when it is done.</translation>
+    </message>
+    <message>
+        <source>请稍候</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>图片已保存：%1</source>
+        <translation>Picture saved: %1</translation>
+    </message>
+    <message>
+        <source>这是主图片本身。保存会用加了文字和图片的结果替换原图，原图将无法找回。
+确定要替换主图片吗？</source>
+        <translation>This is the main image itself. Saving replaces the original with the stamped picture, and the original cannot be recovered.
+Replace the main image?</translation>
+    </message>
+    <message>
+        <source>替换主图片？</source>
+        <translation>Replace the main image?</translation>
+    </message>
+    <message>
+        <source>自定义宽高 %1 × %2 超出了屏幕，预览框缩为 %3 × %4，图片按比例缩小显示。</source>
+        <translation>The custom size %1 × %2 does not fit on the screen: the preview is %3 × %4, the picture shrunk to fit.</translation>
+    </message>
+</context>
+</TS>

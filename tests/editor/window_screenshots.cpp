@@ -1,0 +1,93 @@
+// Grabs the window with a sample main image, two listed layers and a text preview into a PNG,
+// for the README. Not a test: scripts/screenshots runs it under Xvfb.
+// Usage: window_screenshots OUT.png zh|en
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "editor/main_window.h"
+#include "editor/preview_canvas.h"
+#include "editor/ui_language.h"
+
+namespace {
+
+QString SampleMainImage(const QString& path) {
+  QImage image(1920, 1200, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient sky(0, 0, 0, 1200);
+  sky.setColorAt(0, QColor(70, 130, 200));
+  sky.setColorAt(0.6, QColor(200, 220, 240));
+  sky.setColorAt(0.61, QColor(90, 140, 70));
+  sky.setColorAt(1, QColor(40, 90, 40));
+  painter.fillRect(image.rect(), sky);
+  painter.setBrush(QColor(250, 220, 90));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(QPoint(1500, 260), 140, 140);
+  painter.end();
+  image.save(path);
+  return path;
+}
+
+QString SampleLogo(const QString& path) {
+  QImage image(240, 240, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(200, 40, 40, 220));
+  painter.setPen(QPen(Qt::white, 10));
+  painter.drawEllipse(image.rect().adjusted(10, 10, -10, -10));
+  painter.end();
+  image.save(path);
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() != 3) return 2;
+  InstallTranslations(app, ChooseUiLanguage({}, arguments[2]), {});
+  QTemporaryDir folder;
+  MainWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  const auto edit = [&window](const char* name, const QString& text) {
+    window.findChild<QLineEdit*>(QString::fromUtf8(name))->setText(text);
+  };
+  const auto click = [&window](const char* name) {
+    window.findChild<QAbstractButton*>(QString::fromUtf8(name))->click();
+  };
+  edit("导入主路径", SampleMainImage(folder.filePath(QStringLiteral("photo.png"))));
+  edit("导入路径", SampleLogo(folder.filePath(QStringLiteral("logo.png"))));
+  edit("px1", QStringLiteral("1600"));
+  edit("py1", QStringLiteral("900"));
+  click("图片添加至列表");
+  edit("字体选择", QStringLiteral("WenQuanYi Micro Hei"));
+  edit("字体大小", QStringLiteral("96"));
+  edit("字体颜色", QStringLiteral("16777215"));
+  edit("px", QStringLiteral("120"));
+  edit("py", QStringLiteral("900"));
+  edit("文本内容", arguments[2] == QLatin1String("en") ? QStringLiteral("Summer 2026")
+                                                       : QStringLiteral("二〇二六年夏"));
+  click("文字添加至列表");
+  edit("字体颜色", QStringLiteral("4227327"));
+  edit("字体大小", QStringLiteral("64"));
+  edit("py", QStringLiteral("120"));
+  edit("文本内容", QStringLiteral("Imarok"));
+  click("文本预览");
+  auto* canvas = window.findChild<PreviewCanvas*>(QStringLiteral("预览图片框"));
+  const QImage loaded = canvas->Picture();
+  if (!QTest::qWaitFor([&] { return canvas->Picture().cacheKey() != loaded.cacheKey(); })) {
+    return 1;
+  }
+  QTest::qWait(200);
+  return window.grab().save(arguments[1]) ? 0 : 1;
+}
