@@ -587,11 +587,7 @@ class MainWindowTest : public QObject {
 
   void TextPreviewDrawsTheEditedText() {
     Harness h;
-    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(120, 80)));
-    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
-    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("60"));
-    h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
-    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+    h.EditRedSquareOnWhite();
     h.Edit(QStringLiteral("px"))->setText(QStringLiteral("0"));
     h.Edit(QStringLiteral("py"))->setText(QStringLiteral("0"));
     h.Click(QStringLiteral("文本预览"));
@@ -852,12 +848,8 @@ class MainWindowTest : public QObject {
   // A layer just added to the list and unchanged is drawn once; changed, it is drawn on top.
   void EditedLayerJustAddedIsNotDrawnTwice() {
     Harness h;
-    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(120, 80)));
-    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
-    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("60"));
-    h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
-    h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("128"));  // translucent red
-    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+    h.EditRedSquareOnWhite();
+    h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("128"));  // translucent
     const auto preview = [&h] {
       h.Canvas()->SetPicture({});
       h.Click(QStringLiteral("文本预览"));

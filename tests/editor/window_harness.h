@@ -16,6 +16,14 @@
 #include "editor/preview_canvas.h"
 #include "fakes.h"
 
+inline QString WriteImage(const QString& path, const QSize& size,
+                          const QColor& colour = Qt::white) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  image.save(path);
+  return path;
+}
+
 /// A window over fakes, shown on the offscreen platform, and a folder for its files.
 struct Harness {
   Harness() {
@@ -39,6 +47,14 @@ struct Harness {
     return window.screen()->availableGeometry().height() -
            (window.frameGeometry().height() - window.height());
   }
+  /// A white 120 × 80 main image and, as the edited text layer, a red square 60 pixels high.
+  void EditRedSquareOnWhite() {
+    Edit(QStringLiteral("导入主路径"))->setText(WriteImage(Path("main.png"), QSize(120, 80)));
+    Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
+    Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("60"));
+    Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
+    Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
+  }
   /// Waits for the save running in the background and its message.
   void FinishSave() {
     window.findChild<PictureSaveFlow*>()->WaitForIdle();
@@ -53,14 +69,6 @@ struct Harness {
   QTemporaryDir folder;
   bool exposed = false;
 };
-
-inline QString WriteImage(const QString& path, const QSize& size,
-                          const QColor& colour = Qt::white) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(colour);
-  image.save(path);
-  return path;
-}
 
 inline void Drop(QWidget* target, const QStringList& paths) {
   QMimeData mime;
