@@ -336,6 +336,9 @@ class ImageCodecTest : public QObject {
     QByteArray listing_gigabytes = icns;
     qToBigEndian(quint32{0x504D696E}, listing_gigabytes.data() + 20);  // the first listed length
     QCOMPARE(DecodeImageBytesWithReason(listing_gigabytes).failure, DecodeFailure::kTruncated);
+    QByteArray listing_nothing = icns;
+    qToBigEndian(quint32{0}, listing_nothing.data() + 20);
+    QCOMPARE(DecodeImageBytesWithReason(listing_nothing).failure, DecodeFailure::kTruncated);
     QCOMPARE(DecodeImageBytesWithReason(icns.chopped(1)).failure, DecodeFailure::kTruncated);
   }
 
