@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
 
   JsonDocument document;
   bool parsed = true;
-  const BenchTiming parse = Measure(kRuns, [&] { parsed = document.Parse(text, 0) && parsed; });
+  const BenchTiming parse = Measure(
+      kRuns, [&] { parsed = document.Parse(text, JsonParseMode::kUnwrapString) && parsed; });
   table.AddTime("read: JsonDocument::Parse", parse, Throughput(bytes, parse));
 
   QString written;

@@ -3,13 +3,20 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/stamp_values.h"
+
 namespace {
 
-// Index → font style bits (regular, bold, italic, strikeout, underline, bold italic).
-constexpr std::array<int, 6> kFontStyles = {0, 1, 2, 8, 4, 3};
-// Index → rendering hint (unset, system default, anti-alias, anti-alias grid fit,
-// single bit per pixel grid fit, single bit per pixel).
-constexpr std::array<int, 6> kRenderingHints = {-1, 0, 4, 3, 1, 2};
+// The style combo's entries: regular, bold, italic, strikeout, underline, bold italic.
+constexpr std::array<int, 6> kFontStyles = {
+    0, kFontBold, kFontItalic, kFontStrikeout, kFontUnderline, kFontBold | kFontItalic};
+// The rendering combo's entries.
+constexpr std::array<TextHint, 6> kRenderingHints = {TextHint::kUnset,
+                                                     TextHint::kSystemDefault,
+                                                     TextHint::kAntiAlias,
+                                                     TextHint::kAntiAliasGridFit,
+                                                     TextHint::kSingleBitGridFit,
+                                                     TextHint::kSingleBit};
 
 bool InRange(int index) { return index >= 0 && index < 6; }
 
@@ -17,5 +24,7 @@ bool InRange(int index) { return index >= 0 && index < 6; }
 
 void StyleMapping::Map(int style_index, int mode_index) {
   if (InRange(style_index)) font_style_ = kFontStyles[static_cast<std::size_t>(style_index)];
-  if (InRange(mode_index)) rendering_hint_ = kRenderingHints[static_cast<std::size_t>(mode_index)];
+  if (InRange(mode_index)) {
+    rendering_hint_ = static_cast<int>(kRenderingHints[static_cast<std::size_t>(mode_index)]);
+  }
 }

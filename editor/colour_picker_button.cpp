@@ -9,7 +9,7 @@
 #include <QWidgetAction>
 #include <array>
 
-#include "editor/bgr_colour.h"
+#include "engine/bgr_colour.h"
 
 namespace {
 

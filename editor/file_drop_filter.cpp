@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace {
-
 QStringList LocalPaths(const QList<QUrl>& urls) {
   QStringList paths;
   for (const QUrl& url : urls) {
@@ -15,10 +13,9 @@ QStringList LocalPaths(const QList<QUrl>& urls) {
   return paths;
 }
 
-}  // namespace
+QString GotFileText(const QList<QUrl>& urls) { return GotFileText(LocalPaths(urls)); }
 
-QString GotFileText(const QList<QUrl>& urls) {
-  const QStringList paths = LocalPaths(urls);
+QString GotFileText(const QStringList& paths) {
   if (paths.size() == 1) return paths.front();
   QString text;
   for (const QString& path : paths) text += path + QStringLiteral("\r\n");
@@ -39,12 +36,12 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
   const QMimeData* mime = drop->mimeData();
   if (!mime || !mime->hasUrls()) return QObject::eventFilter(watched, event);
 
-  const QString text = GotFileText(mime->urls());
-  if (!enabled_ || text.isEmpty()) {
+  const QStringList paths = LocalPaths(mime->urls());
+  if (!enabled_ || paths.isEmpty()) {
     drop->ignore();
     return true;
   }
   drop->acceptProposedAction();
-  if (type == QEvent::Drop) emit FilesDropped(text);
+  if (type == QEvent::Drop) emit FilesDropped(paths);
   return true;
 }

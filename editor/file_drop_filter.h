@@ -3,16 +3,20 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
 
-/// The got-file text of a drop: the local paths of the urls, one path alone, or each path
-/// followed by CR LF when there are several. Empty when no url names a local file.
+/// The local paths of the urls, in their order; remote urls are left out.
+QStringList LocalPaths(const QList<QUrl>& urls);
+/// The got-file text of dropped paths as a path box shows it: one path alone, or each path
+/// followed by CR LF when there are several.
+QString GotFileText(const QStringList& paths);
 QString GotFileText(const QList<QUrl>& urls);
 
 /// Makes a widget a drop area for files dragged from the shell (text/uri-list of local files).
-/// Such drags are accepted and FilesDropped carries their got-file text; every other drag goes
+/// Such drags are accepted and FilesDropped carries their local paths; every other drag goes
 /// to the widget as before. While disabled, file drags are refused.
 class FileDropFilter : public QObject {
   Q_OBJECT
@@ -24,7 +28,7 @@ class FileDropFilter : public QObject {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
 
  signals:
-  void FilesDropped(const QString& got_file_text);
+  void FilesDropped(const QStringList& paths);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

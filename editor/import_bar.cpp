@@ -38,7 +38,8 @@ ImportBar::ImportBar(FileChooser& chooser, QWidget* parent)
   EnableCustomSize(false);
 
   auto* drop = new FileDropFilter(path_);
-  connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);
+  connect(drop, &FileDropFilter::FilesDropped, path_,
+          [this](const QStringList& paths) { path_->SetText(GotFileText(paths)); });
   connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
   // A path written by the dialog, a drop or the program loads at once; a typed one after a
   // pause, so that a half-typed path does not load at every key.

@@ -154,8 +154,8 @@ void MainWindow::Build() {
   });
   connect(output_panel_, &OutputPanel::ImportSchemeRequested, this,
           [this] { RunExchange([this] { scheme_->ImportByDialog(*table_); }); });
-  connect(output_panel_, &OutputPanel::SchemeDropped, this, [this](const QString& got_file_text) {
-    RunExchange([this, got_file_text] { scheme_->ImportSchemeWorkbook(*table_, got_file_text); });
+  connect(output_panel_, &OutputPanel::SchemeDropped, this, [this](const QStringList& paths) {
+    RunExchange([this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
   });
 }
 

@@ -30,8 +30,8 @@ class OutputPanel : public QGroupBox {
   void ExportScriptRequested();
   void ExportJsonRequested();
   void ImportJsonRequested();
-  /// Files were dropped on the list; the got-file text (one path, or paths each + CR LF).
-  void SchemeDropped(const QString& got_file_text);
+  /// Files were dropped on the list.
+  void SchemeDropped(const QStringList& paths);
 
  private:
   QTableView* list_;

@@ -54,7 +54,8 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
       ->setEnabled(false);
 
   auto* drop = new FileDropFilter(path_);
-  connect(drop, &FileDropFilter::FilesDropped, path_, &EditBox::SetText);
+  connect(drop, &FileDropFilter::FilesDropped, path_,
+          [this](const QStringList& paths) { path_->SetText(GotFileText(paths)); });
   connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
   connect(path_, &EditBox::TextChanged, this, &PictureLayerPanel::ShowThumbnail);
   connect(preview, &QPushButton::clicked, this, &PictureLayerPanel::PreviewRequested);

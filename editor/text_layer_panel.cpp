@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "document/text_to_int.h"
-#include "editor/bgr_colour.h"
 #include "editor/colour_picker_button.h"
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
+#include "engine/bgr_colour.h"
 
 namespace {
 

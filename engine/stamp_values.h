@@ -2,14 +2,33 @@
 
 #include <QString>
 
+/// The bits of TextStamp::style (the numbers are stored in layer lists and scripts).
+enum FontStyleBit : int {
+  kFontBold = 1,
+  kFontItalic = 2,
+  kFontUnderline = 4,
+  kFontStrikeout = 8,
+};
+
+/// The values of TextStamp::hint (the numbers are stored in scripts).
+enum class TextHint : int {
+  kUnset = -1,            ///< Qt's defaults
+  kSystemDefault = 0,     ///< Qt's defaults
+  kSingleBitGridFit = 1,  ///< no antialiasing, full hinting
+  kSingleBit = 2,         ///< no antialiasing, no hinting
+  kAntiAliasGridFit = 3,  ///< antialiased, full hinting
+  kAntiAlias = 4,         ///< antialiased, no hinting
+  kClearTypeGridFit = 5,  ///< antialiased, the font's own hinting
+};
+
 /// One text layer's drawing values, in the order of TxtToPic's parameters.
 struct TextStamp {
   QString family;     ///< requested font family (see ResolveFontFamily)
   int size = 0;       ///< em size in pixels; 0 or less draws nothing
   int colour = 0;     ///< 0x00BBGGRR, top byte ignored
-  int style = 0;      ///< bits: 1 bold, 2 italic, 4 underline, 8 strikeout
+  int style = 0;      ///< FontStyleBit values or-ed
   int opacity = 255;  ///< alpha; only the low 8 bits count
-  int hint = -1;      ///< rendering hint: -1 and 0 Qt's defaults, 1..5 see StampText
+  int hint = -1;      ///< a TextHint number; others draw as Qt's defaults
   QString text;       ///< line breaks start new lines at the same x
   int x = 0;          ///< left of the layout box
   int y = 0;          ///< top of the layout box

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "engine/bgr_colour.h"
 #include "engine/font_lookup.h"
 
 namespace {
@@ -12,18 +13,22 @@ namespace {
 // The hint's part in the font: antialiasing strategy and hinting, which change the glyphs'
 // advances as well as their looks.
 void ApplyHint(int hint, QFont& font) {
-  switch (hint) {
-    case 1:
-    case 2:
+  switch (static_cast<TextHint>(hint)) {
+    case TextHint::kSingleBitGridFit:
+    case TextHint::kSingleBit:
       font.setStyleStrategy(QFont::NoAntialias);
-      font.setHintingPreference(hint == 1 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+      font.setHintingPreference(hint == static_cast<int>(TextHint::kSingleBitGridFit)
+                                    ? QFont::PreferFullHinting
+                                    : QFont::PreferNoHinting);
       break;
-    case 3:
-    case 4:
+    case TextHint::kAntiAliasGridFit:
+    case TextHint::kAntiAlias:
       font.setStyleStrategy(QFont::PreferAntialias);
-      font.setHintingPreference(hint == 3 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+      font.setHintingPreference(hint == static_cast<int>(TextHint::kAntiAliasGridFit)
+                                    ? QFont::PreferFullHinting
+                                    : QFont::PreferNoHinting);
       break;
-    case 5:
+    case TextHint::kClearTypeGridFit:
       font.setStyleStrategy(QFont::PreferAntialias);
       break;
     default:
@@ -31,9 +36,15 @@ void ApplyHint(int hint, QFont& font) {
   }
 }
 
-// The hint's part in the painter; other hints leave the painter's default.
+// The hint's part in the painter; the unset and default hints (and unknown numbers) leave the
+// painter's default.
 void ApplyHint(int hint, QPainter& painter) {
-  if (hint >= 1 && hint <= 5) painter.setRenderHint(QPainter::TextAntialiasing, hint >= 3);
+  const int first = static_cast<int>(TextHint::kSingleBitGridFit);
+  const int last = static_cast<int>(TextHint::kClearTypeGridFit);
+  if (hint >= first && hint <= last) {
+    painter.setRenderHint(QPainter::TextAntialiasing,
+                          hint >= static_cast<int>(TextHint::kAntiAliasGridFit));
+  }
 }
 
 // Windows texts break lines with CR LF; Qt starts a new line at LF only.
@@ -67,9 +78,8 @@ QRectF TextReach(const QImage& canvas, const QFont& font, const QString& text, i
 }  // namespace
 
 QRgb TextArgb(int colour, int opacity) {
-  const auto bits = static_cast<quint32>(colour);
-  return qRgba(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF,
-               static_cast<quint32>(opacity) & 0xFF);
+  const QRgb rgb = RgbFromBgr(colour);
+  return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), opacity & 0xFF);
 }
 
 void StampText(QImage& canvas, const TextStamp& stamp) {
@@ -79,10 +89,10 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
 
   QFont font(family);
   font.setPixelSize(std::min(stamp.size, kMaxTextPixelSize));
-  font.setBold(stamp.style & 1);
-  font.setItalic(stamp.style & 2);
-  font.setUnderline(stamp.style & 4);
-  font.setStrikeOut(stamp.style & 8);
+  font.setBold(stamp.style & kFontBold);
+  font.setItalic(stamp.style & kFontItalic);
+  font.setUnderline(stamp.style & kFontUnderline);
+  font.setStrikeOut(stamp.style & kFontStrikeout);
   ApplyHint(stamp.hint, font);
 
   const QRgb argb = TextArgb(stamp.colour, stamp.opacity);

@@ -20,93 +20,6 @@ struct JsonDocument::State {
 
 namespace {
 
-const QString kRootName = QStringLiteral("da");
-
-using Steps = QVector<JsonPathStep>;
-
-// The value a path's steps (after the root) lead to; nullptr when a step finds nothing or passes
-// through something that is not a container.
-JsonValue* Lookup(JsonValue& root, const Steps& steps, qsizetype count) {
-  JsonValue* value = &root;
-  for (qsizetype i = 0; i < count && value != nullptr; ++i) {
-    const JsonPathStep& step = steps[i];
-    if (value->IsObject()) {
-      value = value->Object().Find(step.index >= 0 ? QString::number(step.index) : step.name);
-    } else if (value->IsArray() && step.index >= 0) {
-      JsonArray& array = value->Array();
-      value = step.index < static_cast<qsizetype>(array.size())
-                  ? &array[static_cast<size_t>(step.index)]
-                  : nullptr;
-    } else {
-      value = nullptr;
-    }
-  }
-  return value;
-}
-
-JsonValue* Lookup(JsonValue& root, const Steps& steps) { return Lookup(root, steps, steps.size()); }
-
-// Stores a value at the steps. Only the last step may be created: its parent must be an object,
-// or an array that the index reaches or extends by one.
-bool Assign(JsonValue& root, const Steps& steps, JsonValue value) {
-  if (steps.isEmpty()) {
-    root = std::move(value);
-    return true;
-  }
-  JsonValue* parent = Lookup(root, steps, steps.size() - 1);
-  if (parent == nullptr) return false;
-  const JsonPathStep& last = steps.back();
-  if (parent->IsObject()) {
-    parent->Object().Set(last.index >= 0 ? QString::number(last.index) : last.name,
-                         std::move(value));
-    return true;
-  }
-  if (parent->IsArray() && last.index >= 0) {
-    JsonArray& array = parent->Array();
-    const auto index = static_cast<size_t>(last.index);
-    if (index > array.size()) return false;
-    if (index == array.size()) {
-      array.push_back(std::move(value));
-    } else {
-      array[index] = std::move(value);
-    }
-    return true;
-  }
-  return false;
-}
-
-// The steps after the root of an absolute path ("da", "da.x", "da[0]"); nothing for any other.
-std::optional<Steps> AbsoluteSteps(const QString& path) {
-  std::optional<Steps> steps = ParseJsonPath(path);
-  if (!steps || steps->front().name != kRootName) return std::nullopt;
-  steps->removeFirst();
-  return steps;
-}
-
-struct Resolved {
-  QString path;
-  std::optional<Steps> steps;  // nothing when the path cannot be read
-  JsonValue* value = nullptr;  // what the path names now; nullptr when nothing
-  bool names_value = false;    // names a value that is not null
-};
-
-Resolved Resolve(JsonValue& root, const QString& path) {
-  auto resolved = [&root](QString absolute, std::optional<Steps> steps) {
-    JsonValue* value = steps ? Lookup(root, *steps) : nullptr;
-    const bool names = value != nullptr && !value->IsNull();
-    return Resolved{std::move(absolute), std::move(steps), value, names};
-  };
-  if (path.startsWith(kRootName)) {
-    Resolved as_written = resolved(path, AbsoluteSteps(path));
-    if (as_written.names_value) return as_written;
-  }
-  QString absolute = path.isEmpty()          ? kRootName
-                     : path.startsWith(u'[') ? kRootName + path
-                                             : kRootName + u'.' + path;
-  std::optional<Steps> steps = AbsoluteSteps(absolute);
-  return resolved(std::move(absolute), std::move(steps));
-}
-
 std::optional<JsonValue> ReadValue(const QString& value, bool as_json) {
   if (!as_json) return JsonValue(value);
   return ReadJson(value).value;
@@ -168,7 +81,8 @@ bool JsonDocument::Parse(const QString& text, int mode) {
   state_ = std::make_shared<State>();
   state_->root = JsonValue();
   JsonReadResult read = ReadJson(text);
-  if (read.value && mode == 0 && read.value->type() == JsonValue::Type::kString) {
+  if (read.value && mode == static_cast<int>(JsonParseMode::kUnwrapString) &&
+      read.value->type() == JsonValue::Type::kString) {
     const QString content = read.value->String();
     read = ReadJson(content);
   }
@@ -187,7 +101,7 @@ bool JsonDocument::Clear() {
 QString JsonDocument::ToText() const { return WriteJson(state_->root); }
 
 bool JsonDocument::SetValue(const QString& path, const QString& value, bool as_json) {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.steps) return false;
   std::optional<JsonValue> new_value =
       ReadValue(as_json && value.isEmpty() ? QStringLiteral("{}") : value, as_json);
@@ -199,44 +113,44 @@ bool JsonDocument::SetValue(const QString& path, const QString& value, bool as_j
       return true;
     }
   }
-  return Assign(state_->root, *resolved.steps, std::move(*new_value));
+  return StoreJsonValue(state_->root, *resolved.steps, std::move(*new_value));
 }
 
 bool JsonDocument::SetExpression(const QString& path, const QString& json) {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.steps) return false;
   std::optional<JsonValue> new_value = ReadJson(json.isEmpty() ? QStringLiteral("{}") : json).value;
-  return new_value && Assign(state_->root, *resolved.steps, std::move(*new_value));
+  return new_value && StoreJsonValue(state_->root, *resolved.steps, std::move(*new_value));
 }
 
 bool JsonDocument::ResolvePath(const QString& path, QString* resolved) const {
-  Resolved result = Resolve(state_->root, path);
+  ResolvedJsonPath result = ResolveJsonPath(state_->root, path);
   if (resolved != nullptr) *resolved = std::move(result.path);
   return result.names_value;
 }
 
-int JsonDocument::TypeOf(const QString& path) const {
-  const Resolved resolved = Resolve(state_->root, path);
-  if (!resolved.names_value) return 0;
+JsonType JsonDocument::TypeOf(const QString& path) const {
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
+  if (!resolved.names_value) return JsonType::kNone;
   switch (resolved.value->type()) {
     case JsonValue::Type::kNull:
-      return 0;
+      return JsonType::kNone;
     case JsonValue::Type::kBool:
-      return 1;
+      return JsonType::kBool;
     case JsonValue::Type::kNumber:
-      return 2;
+      return JsonType::kNumber;
     case JsonValue::Type::kObject:
-      return 4;
+      return JsonType::kObject;
     case JsonValue::Type::kArray:
-      return 5;
+      return JsonType::kArray;
     case JsonValue::Type::kString:
-      return 6;
+      return JsonType::kString;
   }
-  return -1;
+  return JsonType::kNone;
 }
 
 QString JsonDocument::GetText(const QString& path, bool as_json) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.steps) return {};
   const JsonValue* value = resolved.value;
   if (value == nullptr) return {};
@@ -244,7 +158,7 @@ QString JsonDocument::GetText(const QString& path, bool as_json) const {
 }
 
 QStringList JsonDocument::MemberNames(const QString& path) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value) return {};
   const JsonValue* value = resolved.value;
   if (!value->IsObject()) return {};
@@ -255,7 +169,7 @@ QStringList JsonDocument::MemberNames(const QString& path) const {
 }
 
 int JsonDocument::Count(const QString& path) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value) return 0;
   const JsonValue* value = resolved.value;
   return value->IsArray() ? static_cast<int>(value->Array().size()) : 0;
@@ -263,20 +177,20 @@ int JsonDocument::Count(const QString& path) const {
 
 JsonDocument JsonDocument::GetDocument(const QString& path) const {
   JsonDocument document;
-  document.Parse(GetText(path, true), 0);
+  document.Parse(GetText(path, JsonForm::kJson), JsonParseMode::kUnwrapString);
   return document;
 }
 
 bool JsonDocument::ArrayAdd(const QString& value, const QString& path, bool as_json,
                             bool at_front) {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.steps) return false;
   std::optional<JsonValue> new_value = ReadValue(value, as_json);
   if (!new_value) return false;
   JsonValue* array = resolved.value;
   if (array == nullptr || !array->IsArray()) {
-    if (!Assign(state_->root, *resolved.steps, JsonValue::EmptyArray())) return false;
-    array = Lookup(state_->root, *resolved.steps);
+    if (!StoreJsonValue(state_->root, *resolved.steps, JsonValue::EmptyArray())) return false;
+    array = FindJsonValue(state_->root, *resolved.steps);
   }
   JsonArray& elements = array->Array();
   elements.insert(at_front ? elements.begin() : elements.end(), std::move(*new_value));
@@ -285,12 +199,12 @@ bool JsonDocument::ArrayAdd(const QString& value, const QString& path, bool as_j
 
 JsonDocument JsonDocument::ArrayGetDocument(int index, const QString& path) const {
   JsonDocument document;
-  document.Parse(ArrayGetText(index, path, true), 0);
+  document.Parse(ArrayGetText(index, path, true), JsonParseMode::kUnwrapString);
   return document;
 }
 
 QString JsonDocument::ArrayGetText(int index, const QString& path, bool as_json) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value || index < 0) return {};
   const JsonValue* array = resolved.value;
   if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return {};
@@ -300,17 +214,17 @@ QString JsonDocument::ArrayGetText(int index, const QString& path, bool as_json)
 }
 
 bool JsonDocument::ArraySet(int index, const QString& path, const QString& value, bool as_json) {
-  Resolved resolved = Resolve(state_->root, path);
+  ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value || index < 0) return false;
   if (!resolved.value->IsArray()) return false;
   std::optional<JsonValue> new_value = ReadValue(value, as_json);
   if (!new_value) return false;
   resolved.steps->append({QString(), index});
-  return Assign(state_->root, *resolved.steps, std::move(*new_value));
+  return StoreJsonValue(state_->root, *resolved.steps, std::move(*new_value));
 }
 
 bool JsonDocument::ArrayRemove(int index, const QString& path) {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value || index < 0) return false;
   JsonValue* array = resolved.value;
   if (!array->IsArray() || static_cast<size_t>(index) >= array->Array().size()) return false;
@@ -319,21 +233,21 @@ bool JsonDocument::ArrayRemove(int index, const QString& path) {
 }
 
 bool JsonDocument::Remove(const QString& path) {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.steps || resolved.steps->isEmpty()) return false;
-  JsonValue* parent = Lookup(state_->root, *resolved.steps, resolved.steps->size() - 1);
+  JsonValue* parent = FindJsonValue(state_->root, *resolved.steps, resolved.steps->size() - 1);
   if (parent == nullptr || !parent->IsObject()) return false;
   const JsonPathStep& last = resolved.steps->back();
   return parent->Object().Remove(last.index >= 0 ? QString::number(last.index) : last.name);
 }
 
 bool JsonDocument::SetNumber(const QString& path, double number) {
-  const Resolved resolved = Resolve(state_->root, path);
-  return resolved.steps && Assign(state_->root, *resolved.steps, JsonValue(number));
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
+  return resolved.steps && StoreJsonValue(state_->root, *resolved.steps, JsonValue(number));
 }
 
 double JsonDocument::EvaluateNumber(const QString& path) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value) return 0;
   const JsonValue* value = resolved.value;
   switch (value->type()) {
@@ -349,7 +263,7 @@ double JsonDocument::EvaluateNumber(const QString& path) const {
 }
 
 QStringList JsonDocument::LeafValues(const QString& path, bool recursive) const {
-  const Resolved resolved = Resolve(state_->root, path);
+  const ResolvedJsonPath resolved = ResolveJsonPath(state_->root, path);
   if (!resolved.names_value) return {};
   QStringList leaves;
   CollectLeaves(*resolved.value, recursive, leaves);

@@ -4,6 +4,26 @@
 #include <QStringList>
 #include <memory>
 
+/// The kind of value a path names, as TypeOf reports it; the numbers are the script language's
+/// type codes, which callers of the program's scripts compare with.
+enum class JsonType : int {
+  kNone = 0,  ///< null, or nothing at the path
+  kBool = 1,
+  kNumber = 2,
+  kObject = 4,
+  kArray = 5,
+  kString = 6,
+};
+
+/// How Parse takes a top-level string (the numbers are Parse's mode argument).
+enum class JsonParseMode : int {
+  kUnwrapString = 0,  ///< a top-level string's content is read once more as JSON
+  kAsRead = 1,        ///< the value is used as read
+};
+
+/// How a value travels as text: as the script language's text of it, or as JSON.
+enum class JsonForm : bool { kScript = false, kJson = true };
+
 /// One JSON value (a new document holds the empty object), built member by member, read from
 /// and written to JSON text, and read back by path.
 ///
@@ -30,6 +50,9 @@ class JsonDocument {
   /// text (or, in mode 0, a top-level string's content) is not JSON, and when the value is null;
   /// the root is then null.
   bool Parse(const QString& text, int mode);
+  bool Parse(const QString& text, JsonParseMode mode) {
+    return Parse(text, static_cast<int>(mode));
+  }
   /// Where the last Parse stopped reading (a UTF-16 offset into the text, or into a top-level
   /// string's content in mode 0), or -1 when it read the text; with a short reason.
   qsizetype ErrorOffset() const { return error_offset_; }
@@ -46,6 +69,9 @@ class JsonDocument {
   /// only as the last step: when its parent is missing, null or not a container nothing is
   /// stored and the result is false. False also when JSON mode's text is not JSON.
   bool SetValue(const QString& path, const QString& value, bool as_json);
+  bool SetValue(const QString& path, const QString& value, JsonForm form) {
+    return SetValue(path, value, form == JsonForm::kJson);
+  }
   /// As SetValue in JSON mode, but always replacing, never merging.
   bool SetExpression(const QString& path, const QString& json);
 
@@ -55,12 +81,14 @@ class JsonDocument {
   /// "da." + path.
   bool ResolvePath(const QString& path, QString* resolved = nullptr) const;
   bool Has(const QString& path) const { return ResolvePath(path); }
-  /// 0 null or absent, 1 boolean, 2 number, 4 object, 5 array, 6 string.
-  int TypeOf(const QString& path) const;
+  JsonType TypeOf(const QString& path) const;
   /// Text mode: the script language's text of the value (ScriptText): "10" for 10, "true",
   /// "[object Object]", "1,2" for [1,2]; empty for null or a missing value. JSON mode: the value's
   /// JSON text as ToText writes it, "null" for null, empty for a missing value.
   QString GetText(const QString& path, bool as_json) const;
+  QString GetText(const QString& path, JsonForm form) const {
+    return GetText(path, form == JsonForm::kJson);
+  }
   QString GetJsonText(const QString& path) const { return GetText(path, true); }
   /// The member names of the object at the path, in member order; empty for anything else.
   QStringList MemberNames(const QString& path) const;

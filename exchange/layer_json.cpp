@@ -51,14 +51,15 @@ int LayerNumberOf(const QString& name) {
 QString LayerJsonText(const QVector<LayerRow>& rows) {
   // Each object is created before its members: a member is never created under a missing parent.
   JsonDocument document;
-  document.SetValue(QStringLiteral("PicCfg"), QStringLiteral("{}"), true);
-  document.SetValue(QStringLiteral("PicCfg.TotalLayer"), QString::number(rows.size()), false);
+  document.SetValue(QStringLiteral("PicCfg"), QStringLiteral("{}"), JsonForm::kJson);
+  document.SetValue(QStringLiteral("PicCfg.TotalLayer"), QString::number(rows.size()),
+                    JsonForm::kScript);
   for (qsizetype i = 0; i < rows.size(); ++i) {
     const QString layer = LayerPath(static_cast<int>(i + 1));
-    document.SetValue(layer, QStringLiteral("{}"), true);
+    document.SetValue(layer, QStringLiteral("{}"), JsonForm::kJson);
     for (const LayerMember& member : kLayerMembers) {
       document.SetValue(layer + u'.' + QLatin1String(member.name),
-                        rows[i].cells[static_cast<size_t>(member.column)], false);
+                        rows[i].cells[static_cast<size_t>(member.column)], JsonForm::kScript);
     }
   }
   return document.ToText();
@@ -70,16 +71,17 @@ std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* er
     return std::nullopt;
   };
   JsonDocument document;
-  if (!document.Parse(text, 0)) {
+  if (!document.Parse(text, JsonParseMode::kUnwrapString)) {
     if (document.ErrorOffset() < 0) return fail(QStringLiteral("the JSON value is null"));
     return fail(QStringLiteral("not JSON at offset %1: %2")
                     .arg(document.ErrorOffset())
                     .arg(document.ErrorText()));
   }
-  if (document.TypeOf(QStringLiteral("PicCfg")) != 4) {
+  if (document.TypeOf(QStringLiteral("PicCfg")) != JsonType::kObject) {
     return fail(QStringLiteral("the root holds no \"PicCfg\" object"));
   }
-  const int count = TextToInt(document.GetText(QStringLiteral("PicCfg.TotalLayer"), false));
+  const int count =
+      TextToInt(document.GetText(QStringLiteral("PicCfg.TotalLayer"), JsonForm::kScript));
   if (count > kMaxLayerRows) {
     return fail(QStringLiteral("\"TotalLayer\" is %1, more than the %2 rows a layer list holds")
                     .arg(count)
@@ -93,11 +95,12 @@ std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* er
   for (const QString& name : document.MemberNames(QStringLiteral("PicCfg"))) {
     const int number = LayerNumberOf(name);
     if (number == 0 || number > count) continue;
-    if (document.TypeOf(LayerPath(number)) != 4) continue;  // nothing but an object has members
+    if (document.TypeOf(LayerPath(number)) != JsonType::kObject)
+      continue;  // nothing but an object has members
     const QString layer = LayerPath(number) + u'.';
     for (const LayerMember& member : kLayerMembers) {
       rows[number - 1].cells[static_cast<size_t>(member.column)] =
-          document.GetText(layer + QLatin1String(member.name), false);
+          document.GetText(layer + QLatin1String(member.name), JsonForm::kScript);
     }
   }
   return rows;

@@ -46,14 +46,17 @@ void SchemeExchange::ImportByDialog(LayerTable& table) {
   ImportSchemeWorkbook(table, *path);
 }
 
-void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path) {
-  if (path.contains(u'\r') || path.contains(u'\n')) {
-    // A drop of several files arrives as their paths, each followed by CR LF.
+void SchemeExchange::ImportDroppedWorkbooks(LayerTable& table, const QStringList& paths) {
+  if (paths.size() > 1) {
     messages_.ShowMessage(QStringLiteral("Several files were dropped: drop one workbook at a "
                                          "time.\nThe layer list is unchanged."),
                           ErrorTitle());
     return;
   }
+  if (!paths.isEmpty()) ImportSchemeWorkbook(table, paths.front());
+}
+
+void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path) {
   QString error;
   QStringList unsaved_results;
   std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &error, &unsaved_results);

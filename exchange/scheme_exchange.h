@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "exchange/file_chooser.h"
 
@@ -21,6 +22,9 @@ class SchemeExchange {
   /// Replaces the table with the workbook's rows and reports "从文件" + path + "导入了" + n +
   /// "行数据" / "成功了..."; a file that cannot be read keeps the table and reports why.
   void ImportSchemeWorkbook(LayerTable& table, const QString& path);
+  /// As ImportSchemeWorkbook for files dropped on the list: one at a time, several are refused
+  /// with a message and the table is kept.
+  void ImportDroppedWorkbooks(LayerTable& table, const QStringList& paths);
 
  private:
   FileChooser& chooser_;

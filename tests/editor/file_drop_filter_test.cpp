@@ -51,7 +51,7 @@ class FileDropFilterTest : public QObject {
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.png"))});
     QVERIFY(Drop(&edit, &files));
     QCOMPARE(dropped.count(), 1);
-    QCOMPARE(dropped.at(0).at(0).toString(), QStringLiteral("/tmp/x.png"));
+    QCOMPARE(dropped.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/x.png")});
     QCOMPARE(edit.text(), QStringLiteral("before"));  // the filter, not the box, takes it
 
     filter->SetEnabled(false);

@@ -425,7 +425,8 @@ void JsonDocumentTest::MembersAndTypes() {
       uR"({"n":null,"b":false,"d":2,"o":{"y":1,"x":2},"a":[],"s":"12.5 ","t":"x"})"_s, 0));
   const QList<int> types = {0, 1, 2, 4, 5, 6, 0};
   const QStringList paths = {"n", "b", "d", "o", "a", "s", "missing"};
-  for (qsizetype i = 0; i < paths.size(); ++i) QCOMPARE(document.TypeOf(paths[i]), types[i]);
+  for (qsizetype i = 0; i < paths.size(); ++i)
+    QCOMPARE(static_cast<int>(document.TypeOf(paths[i])), types[i]);
   QCOMPARE(document.MemberNames(QStringLiteral("o")), QStringList({"y", "x"}));
   QCOMPARE(document.MemberNames(QStringLiteral("a")), QStringList());
   QCOMPARE(document.EvaluateNumber(QStringLiteral("d")), 2.0);

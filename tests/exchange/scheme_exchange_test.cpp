@@ -310,7 +310,8 @@ class SchemeExchangeTest : public QObject {
     LayerTable table;
     table.ReplaceRows(ThreeLayers());
     SchemeExchange exchange(chooser_, messages_);
-    exchange.ImportSchemeWorkbook(table, path);
+    // Through the list's drop entry: a drop carries its files as a list.
+    exchange.ImportDroppedWorkbooks(table, path.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     QCOMPARE(table.Rows(), ThreeLayers());
     QCOMPARE(messages_.Messages().size(), 1);
     const RecordedMessage& message = messages_.Messages().front();
