@@ -9,8 +9,8 @@
 #include "fuzz/example_layers.h"
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/row_difference.h"
-#include "tests/exchange/fake_clipboard.h"
-#include "tests/exchange/recording_message_sink.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace {
 

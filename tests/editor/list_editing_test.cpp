@@ -176,7 +176,7 @@ class ListEditingTest : public QObject {
     QCOMPARE(h.Table()->RowCount(), 500);
     h.clipboard.PutClipboardText(QStringLiteral("{broken"));
     h.Click(QStringLiteral("导入json"));
-    QCOMPARE(h.messages.messages.last().first, QStringLiteral("json格式不正确。"));
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("json格式不正确。"));
     QCOMPARE(h.Table()->RowCount(), 500);
     h.Click(QStringLiteral("撤销按钮"));
     QCOMPARE(h.Rows(), start);

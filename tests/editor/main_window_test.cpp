@@ -513,7 +513,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.Canvas()->size(), QSize(320, 180));
     QCOMPARE(h.Table()->RowCount(), 1);
     QCOMPARE(h.Table()->CellText(0, kTextColumn), QStringLiteral("启动"));
-    QCOMPARE(h.messages.messages.last().first,
+    QCOMPARE(h.messages.messages.last().text,
              QStringLiteral("从文件") + scheme + QStringLiteral("导入了1行数据"));
   }
 
@@ -531,20 +531,20 @@ class MainWindowTest : public QObject {
     const LayerRow row = h.Table()->Rows().front();
 
     h.Click(QStringLiteral("导出为E"));
-    QCOMPARE(h.messages.messages.last().first, QStringLiteral("已将指令置于剪贴板"));
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("已将指令置于剪贴板"));
     QVERIFY(h.clipboard.GetClipboardText().startsWith(QStringLiteral("TxtToPic")));
 
     h.Click(QStringLiteral("导出为json"));
-    QCOMPARE(h.messages.messages.last().first, QStringLiteral("json已复制进剪辑板"));
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("json已复制进剪辑板"));
     h.Click(QStringLiteral("清空列表按钮"));
     h.Click(QStringLiteral("导入json"));
-    QCOMPARE(h.messages.messages.last().first, QStringLiteral("导入成功"));
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("导入成功"));
     QCOMPARE(h.Table()->Rows(), QVector<LayerRow>{row});
 
     const QString scheme = h.Path(QStringLiteral("方案.zorv"));
     h.chooser.answers = {scheme};
     h.Click(QStringLiteral("导出方案"));
-    QCOMPARE(h.messages.messages.last().first, QStringLiteral("导出成功→") + scheme);
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("导出成功→") + scheme);
     h.Click(QStringLiteral("清空列表按钮"));
     h.chooser.answers = {scheme};
     h.Click(QStringLiteral("导入方案按钮"));
@@ -553,7 +553,7 @@ class MainWindowTest : public QObject {
 
     h.Click(QStringLiteral("清空列表按钮"));
     Drop(h.Find<QTableView>(QStringLiteral("列表"))->viewport(), {scheme});
-    QCOMPARE(h.messages.messages.last().first,
+    QCOMPARE(h.messages.messages.last().text,
              QStringLiteral("从文件") + scheme + QStringLiteral("导入了1行数据"));
     QCOMPARE(h.Table()->RowCount(), 1);
 
@@ -655,7 +655,7 @@ class MainWindowTest : public QObject {
     QVERIFY(qGray(saved.pixel(1999, 999)) < 64);
     QVERIFY(qGray(saved.pixel(0, 0)) > 192);
     QCOMPARE(h.messages.messages,
-             (QList<QPair<QString, QString>>{{QStringLiteral("图片已保存：") + target, "成功"}}));
+             (QVector<RecordedMessage>{{QStringLiteral("图片已保存：") + target, "成功"}}));
     QVERIFY(h.messages.questions.isEmpty());
   }
 
@@ -714,10 +714,10 @@ class MainWindowTest : public QObject {
     h.Click(QStringLiteral("另存为按钮"));
     QCOMPARE(h.chooser.requests.size(), 1);  // refused before any dialog
     QCOMPARE(h.messages.messages.size(), 1);
-    QCOMPARE(h.messages.messages.front().second, QStringLiteral("请稍候"));
+    QCOMPARE(h.messages.messages.front().title, QStringLiteral("请稍候"));
     h.FinishSave();
     QCOMPARE(h.messages.messages.size(), 2);
-    QCOMPARE(h.messages.messages.last().second, QStringLiteral("成功"));
+    QCOMPARE(h.messages.messages.last().title, QStringLiteral("成功"));
     QCOMPARE(QImage(first).size(), QSize(900, 700));
     QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), (QStringList{"first.png", "main.png"}));
     QCOMPARE(progress->maximum(), 100);
@@ -744,7 +744,7 @@ class MainWindowTest : public QObject {
     h.Click(QStringLiteral("另存为按钮"));
     h.FinishSave();
     QCOMPARE(h.messages.questions.size(), 1);
-    QCOMPARE(h.messages.questions.front().second, QStringLiteral("替换主图片？"));
+    QCOMPARE(h.messages.questions.front().title, QStringLiteral("替换主图片？"));
     QCOMPARE(QImage(main).pixelColor(5, 5), answer ? QColor(Qt::red) : QColor(Qt::white));
     QCOMPARE(h.messages.messages.size(), answer ? 1 : 0);
   }
@@ -783,8 +783,8 @@ class MainWindowTest : public QObject {
     h.FinishSave();
     QVERIFY(!QFile::exists(target));
     QCOMPARE(h.messages.messages.size(), 1);
-    QVERIFY(h.messages.messages.front().first.contains(target));
-    QCOMPARE(h.messages.messages.front().second, QStringLiteral("出错了"));
+    QVERIFY(h.messages.messages.front().text.contains(target));
+    QCOMPARE(h.messages.messages.front().title, QStringLiteral("出错了"));
     QCOMPARE(h.Find<QProgressBar>(QStringLiteral("总进度"))->value(), 0);
     if (target.contains(QLatin1String("read-only"))) {
       QVERIFY(QDir(h.Path(QStringLiteral("read-only"))).isEmpty());
@@ -839,8 +839,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.Canvas()->size(), canvas);
     QVERIFY(h.window.screen()->availableGeometry().contains(h.window.frameGeometry()));
     QCOMPARE(h.messages.messages.size(), 1);
-    QVERIFY(h.messages.messages.front().first.contains(QStringLiteral("70000")));
-    QCOMPARE(h.messages.messages.front().second, QStringLiteral("提示"));
+    QVERIFY(h.messages.messages.front().text.contains(QStringLiteral("70000")));
+    QCOMPARE(h.messages.messages.front().title, QStringLiteral("提示"));
     h.Edit(QStringLiteral("导入主路径"))->setText(path);  // said once for the same size
     QCOMPARE(h.messages.messages.size(), 1);
   }

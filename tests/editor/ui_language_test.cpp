@@ -49,7 +49,7 @@ class UiLanguageTest : public QObject {
   void EnglishTranslatesTheWindow() {
     FakeFileChooser chooser;
     RecordingMessageSink messages;
-    MemoryClipboard clipboard;
+    FakeClipboard clipboard;
     MainWindow chinese(chooser, messages, clipboard);
     QVERIFY(InstallTranslations(*qApp, UiLanguage::kEnglish, {"en-US"}));
     MainWindow english(chooser, messages, clipboard);

@@ -64,7 +64,7 @@ struct Harness {
 
   FakeFileChooser chooser;
   RecordingMessageSink messages;
-  MemoryClipboard clipboard;
+  FakeClipboard clipboard;
   MainWindow window{chooser, messages, clipboard};
   QTemporaryDir folder;
   bool exposed = false;

@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "document/layer_table.h"
-#include "tests/exchange/fake_clipboard.h"
-#include "tests/exchange/recording_message_sink.h"
+#include "fake_clipboard.h"
+#include "recording_message_sink.h"
 
 using namespace Qt::StringLiterals;
 

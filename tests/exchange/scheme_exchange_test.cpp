@@ -10,24 +10,13 @@
 #include "exchange/file_chooser.h"
 #include "exchange/scheme_workbook.h"
 #include "exchange/xlsx_writer.h"
+#include "fake_file_chooser.h"
 #include "recording_message_sink.h"
 #include "zip_builder.h"
 
 namespace {
 
 using Rows = QVector<LayerRow>;
-
-/// A file dialog that records what it was opened with and answers with `answer`.
-class FakeFileChooser : public FileChooser {
- public:
-  std::optional<QString> ChooseFile(const FileDialogRequest& request) override {
-    requests.append(request);
-    return answer;
-  }
-
-  std::optional<QString> answer;
-  QVector<FileDialogRequest> requests;
-};
 
 LayerRow Row(const QStringList& texts) {
   LayerRow row;

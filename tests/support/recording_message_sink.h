@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "exchange/message_sink.h"
 
-/// One message as the user would have seen it.
+/// One message or question as the user would have seen it.
 struct RecordedMessage {
   QString text;
   QString title;
@@ -20,15 +21,23 @@ inline char* toString(const QVector<RecordedMessage>& messages) {
   return qstrdup(lines.join(u'\n').toUtf8().constData());
 }
 
-/// A message sink that keeps every message, in order, instead of showing it.
+/// Keeps every message and question, in order, instead of showing it; `on_message` (optional)
+/// runs while a message is shown; questions are answered `answer`.
 class RecordingMessageSink : public MessageSink {
  public:
   void ShowMessage(const QString& text, const QString& title) override {
-    messages_.append({text, title});
+    messages.append({text, title});
+    if (on_message) on_message();
+  }
+  bool AskYesNo(const QString& text, const QString& title) override {
+    questions.append({text, title});
+    return answer;
   }
 
-  const QVector<RecordedMessage>& Messages() const { return messages_; }
+  const QVector<RecordedMessage>& Messages() const { return messages; }
 
- private:
-  QVector<RecordedMessage> messages_;
+  QVector<RecordedMessage> messages;
+  QVector<RecordedMessage> questions;
+  std::function<void()> on_message;
+  bool answer = false;
 };
