@@ -1,7 +1,6 @@
 #include "editor/colour_picker_button.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
@@ -83,8 +82,7 @@ void ColourPickerButton::Pick(const QColor& colour) {
 }
 
 void ColourPickerButton::ChooseOtherColour() {
-  const QColor colour = QColorDialog::getColor(colour_, this);
-  if (colour.isValid()) Pick(colour);
+  if (const std::optional<QColor> colour = chooser_->ChooseColour(colour_, this)) Pick(*colour);
 }
 
 void ColourPickerButton::ShowColour() {

@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QToolButton>
+#include <memory>
+
+#include "editor/colour_chooser.h"
 
 /// A colour picker: a button showing the current colour whose drop-down offers a grid of fixed
 /// colours and the entry "其它颜色..." (the colour dialog, opaque colours only). The colour is
@@ -19,6 +22,8 @@ class ColourPickerButton : public QToolButton {
   int Colour() const;
   /// Shows a colour typed elsewhere as the current one; ColourChanged does not follow.
   void FollowColour(int bgr);
+  /// "其它颜色..." asks `chooser` (which outlives the button) instead of the colour dialog.
+  void UseColourChooser(ColourChooser& chooser) { chooser_ = &chooser; }
 
  signals:
   void ColourChanged(int bgr);
@@ -29,4 +34,6 @@ class ColourPickerButton : public QToolButton {
   void ShowColour();
 
   QColor colour_ = Qt::black;
+  DialogColourChooser dialog_;
+  ColourChooser* chooser_ = &dialog_;
 };

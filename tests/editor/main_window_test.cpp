@@ -412,6 +412,36 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // "其它颜色..." asks for any colour; a translucent answer is taken opaque, a cancel keeps it.
+  void OtherColourAsksTheChooser() {
+    struct AnsweringChooser : ColourChooser {
+      std::optional<QColor> ChooseColour(const QColor& initial, QWidget*) override {
+        asked_with.append(initial);
+        return answer;
+      }
+      std::optional<QColor> answer;
+      QList<QColor> asked_with;
+    } chooser;
+    Harness h;
+    auto* picker = h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"));
+    picker->UseColourChooser(chooser);
+    QAction* other = nullptr;
+    for (QAction* action : picker->menu()->actions()) {
+      if (action->text() == QStringLiteral("其它颜色...")) other = action;
+    }
+    QVERIFY(other);
+
+    chooser.answer = QColor(10, 20, 30, 128);
+    other->trigger();
+    QCOMPARE(h.Edit(QStringLiteral("字体颜色"))->text(), QStringLiteral("1971210"));
+    QCOMPARE(picker->Colour(), 0x1E140A);
+
+    chooser.answer = std::nullopt;
+    other->trigger();
+    QCOMPARE(chooser.asked_with.last(), QColor(10, 20, 30));
+    QCOMPARE(h.Edit(QStringLiteral("字体颜色"))->text(), QStringLiteral("1971210"));
+  }
+
   void FontColourDigitsTakeTheirColour() {
     Harness h;
     QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 
 #include "engine/image_codec.h"
 #include "engine/main_image_cache.h"
@@ -87,13 +88,25 @@ class PreviewWorkerTest : public QObject {
     QVERIFY(ready.at(1).at(0).value<QImage>().isNull());
   }
 
+  // Destroying the worker stops a running pass and waits for it: nothing of the pass runs on.
   void DestroyedWhileRunning() {
+    QSemaphore decoding;
+    std::atomic<bool> pass_running = false;
+    auto worker = std::make_unique<PreviewWorker>(nullptr, [&](const QString& path) {
+      pass_running = true;
+      decoding.release();
+      QImage canvas = MakeCanvas(DecodeImageFile(path));
+      QThread::msleep(50);  // the worker is destroyed while the pass still decodes
+      pass_running = false;
+      return canvas;
+    });
     PassInput input;
     input.main_image_path = red_path_;
     for (int i = 0; i < 30; ++i) input.layers.append(TextLayer(i * 8));
-    auto worker = std::make_unique<PreviewWorker>();
     worker->Request(input);
-    worker.reset();                        // stops the pass and waits for it
+    QVERIFY(decoding.tryAcquire(1, 10000));
+    worker.reset();
+    QVERIFY(!pass_running);
     QCoreApplication::sendPostedEvents();  // nothing is delivered to the destroyed worker
   }
 

@@ -1,0 +1,9 @@
+#include "editor/colour_chooser.h"
+
+#include <QColorDialog>
+
+std::optional<QColor> DialogColourChooser::ChooseColour(const QColor& initial, QWidget* parent) {
+  const QColor colour = QColorDialog::getColor(initial, parent);
+  if (!colour.isValid()) return std::nullopt;
+  return colour;
+}
