@@ -8,6 +8,7 @@
 
 #include "engine/image_codec.h"
 #include "engine/layer_colour.h"
+#include "engine/layer_placement.h"
 #include "engine/pass_cache.h"
 #include "engine/picture_stamp.h"
 #include "engine/stamping.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-// Each picture layer's overlay turned and scaled as it will be drawn (null for texts and for
-// pictures that cannot be decoded), in layer order, the edited layer last; each file is decoded
-// once, or taken from the cache. With `edited_only`, the listed layers get null entries. Stops
-// early, leaving the rest out, when `stopped` says so.
+// Each picture layer's overlay as PictureSource makes it (null for texts and for pictures that
+// cannot be decoded), in layer order, the edited layer last; each file is decoded once, or taken
+// from the cache. With `edited_only`, the listed layers get null entries. Stops early, leaving the
+// rest out, when `stopped` says so.
 QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool()>& stopped,
                                 PassCache* cache, bool edited_only) {
   QHash<QString, QImage> decoded;
@@ -29,15 +30,14 @@ QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool
       return;
     }
     if (cache) {
-      prepared.append(cache->PreparedPicture(layer.picture_path, layer.picture.zoom,
-                                             layer.picture.rotate_flip));
+      prepared.append(cache->PictureSourceOf(layer));
       return;
     }
     auto found = decoded.find(layer.picture_path);
     if (found == decoded.end()) {
       found = decoded.insert(layer.picture_path, DecodeImageFile(layer.picture_path));
     }
-    prepared.append(PreparePicture(*found, layer.picture.zoom, layer.picture.rotate_flip));
+    prepared.append(PictureSource(layer, *found));
   };
   prepared.reserve(input.layers.size() + 1);
   for (const PassLayer& layer : input.layers) {
@@ -63,21 +63,25 @@ void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepare
 }
 
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
-                          const std::atomic<bool>* stop) {
+                          const std::atomic<bool>* stop, QVector<CutMark>* cut) {
   return RunCompositingPassWith(
-      input, [](const QString& path) { return MakeCanvas(DecodeImageFile(path)); }, progress, stop);
+      input, [](const QString& path) { return MakeCanvas(DecodeImageFile(path)); }, progress, stop,
+      nullptr, cut);
 }
 
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
                               const PassProgress& progress, const std::atomic<bool>* stop,
-                              PassCache* cache) {
+                              PassCache* cache, QVector<CutMark>* cut) {
   const std::function<bool()> stopped = [stop] {
     return stop && stop->load(std::memory_order_relaxed);
   };
   if (stopped()) return {};
   const int maximum = static_cast<int>(input.layers.size()) + 1;
   // The listed layers as the cache kept them from an earlier pass: only the edited one is drawn.
-  QImage listed = cache ? cache->ListedCanvas(input) : QImage();
+  // Layers an image shows less than half of; kept with the listed layers' canvas in the cache.
+  QVector<CutMark> cut_marks;
+  const bool notes_cut = cut || cache;
+  QImage listed = cache ? cache->ListedCanvas(input, &cut_marks) : QImage();
   const bool listed_kept = !listed.isNull();
   // The pictures do not depend on the main image: they are decoded and scaled on a pool thread
   // while this one decodes the main image (a busy pool runs them here when they are asked for).
@@ -90,8 +94,18 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   const QVector<QImage> pictures = prepared.takeResult();
   // Layers are drawn in the main image's colour space.
   const LayerColour colour(canvas.colorSpace());
-  const auto draw = [&](const PassLayer& layer, const QImage& picture) {
-    DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture));
+  // Each layer is placed on the canvas first (layouts, design sizes); a cut one is noted.
+  const auto draw = [&](const PassLayer& layer, const QImage& picture_source, int index) {
+    if (!DependsOnCanvas(layer) && !notes_cut) {
+      DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture_source));
+      return;
+    }
+    const PlacedLayer placed = PlaceLayer(layer, picture_source, canvas.size());
+    DrawPassLayer(canvas, colour.Converted(placed.layer), colour.Converted(placed.picture));
+    if (!notes_cut) return;
+    if (const std::optional<CutMark> mark = CutOf(placed, index, canvas.size())) {
+      cut_marks.append(*mark);
+    }
   };
   int position = 0;
   if (listed_kept) {
@@ -100,14 +114,15 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   } else {
     for (const PassLayer& layer : input.layers) {
       if (stopped()) return {};
-      draw(layer, pictures.at(position));
+      draw(layer, pictures.at(position), position);
       ++position;
       if (progress) progress(position, maximum);
     }
   }
   if (stopped()) return {};
-  if (cache && !listed_kept) cache->KeepListed(input, canvas);
-  if (input.edited) draw(*input.edited, pictures.at(position));
+  if (cache && !listed_kept) cache->KeepListed(input, canvas, cut_marks);
+  if (input.edited) draw(*input.edited, pictures.at(position), position);
   if (progress) progress(position + 1, maximum);
+  if (cut) *cut = cut_marks;
   return canvas;
 }

@@ -24,13 +24,17 @@ using CanvasSource = std::function<QImage(const QString& main_image_path)>;
 /// the main image once and each picture file once. Returns the canvas (32-bit premultiplied
 /// ARGB), or a null image when the main image cannot be decoded or `stop` was set. A picture that
 /// cannot be decoded and a text that cannot be drawn leave the image as it was. Checks `stop`
-/// before the decode, between pictures and between layers. Stateless; safe on any thread.
+/// before the decode, between pictures and between layers. Layers with a layout or a design size
+/// are placed on the main image's size first (PlaceLayer). `cut`, when given, receives the layers
+/// the image shows less than half of, the edited layer counted as index layers.size().
+/// Stateless; safe on any thread.
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress = {},
-                          const std::atomic<bool>* stop = nullptr);
+                          const std::atomic<bool>* stop = nullptr, QVector<CutMark>* cut = nullptr);
 
 /// RunCompositingPass with the canvas made by `canvas_source`. With a cache, the pictures and
 /// the main image with the listed layers drawn come from it where it holds them and are kept in
 /// it (see PassCache); the result is the same.
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
                               const PassProgress& progress = {},
-                              const std::atomic<bool>* stop = nullptr, PassCache* cache = nullptr);
+                              const std::atomic<bool>* stop = nullptr, PassCache* cache = nullptr,
+                              QVector<CutMark>* cut = nullptr);

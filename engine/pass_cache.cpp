@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include "engine/image_codec.h"
+#include "engine/layer_placement.h"
 #include "engine/picture_stamp.h"
 
 PassCache::FileStamp PassCache::StampOf(const QString& path) {
@@ -21,6 +22,16 @@ QVector<PassCache::FileStamp> PassCache::PictureStamps(const QVector<PassLayer>&
 }
 
 QImage PassCache::PreparedPicture(const QString& path, int zoom, int rotate_flip) {
+  return Picture(path, zoom, rotate_flip);
+}
+
+QImage PassCache::PictureSourceOf(const PassLayer& layer) {
+  const bool unscaled = DependsOnCanvas(layer);
+  return Picture(layer.picture_path, unscaled ? kUnscaled : layer.picture.zoom,
+                 layer.picture.rotate_flip);
+}
+
+QImage PassCache::Picture(const QString& path, int zoom, int rotate_flip) {
   const PictureKey key{StampOf(path), zoom, rotate_flip};
   {
     const QMutexLocker lock(&mutex_);
@@ -31,7 +42,9 @@ QImage PassCache::PreparedPicture(const QString& path, int zoom, int rotate_flip
     const auto found = pictures_.constFind(key);
     if (found != pictures_.cend()) return *found;
   }
-  QImage prepared = PreparePicture(DecodeImageFile(path), zoom, rotate_flip);
+  const QImage decoded = DecodeImageFile(path);
+  QImage prepared = zoom == kUnscaled ? RotateFlip(decoded, rotate_flip)
+                                      : PreparePicture(decoded, zoom, rotate_flip);
   const QMutexLocker lock(&mutex_);
   ForgetPictureLocked(key.file);
   if (!prepared.isNull() && BytesLocked() + prepared.sizeInBytes() <= budget_) {
@@ -40,18 +53,21 @@ QImage PassCache::PreparedPicture(const QString& path, int zoom, int rotate_flip
   return prepared;
 }
 
-QImage PassCache::ListedCanvas(const PassInput& input) {
+QImage PassCache::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {
   const FileStamp main = StampOf(input.main_image_path);
   const QMutexLocker lock(&mutex_);
   if (listed_.canvas.isNull() || !(listed_.main == main) || listed_.layers != input.layers) {
     return {};
   }
   if (listed_.pictures != PictureStamps(input.layers)) return {};
+  if (cut) *cut = listed_.cut;
   return listed_.canvas;
 }
 
-void PassCache::KeepListed(const PassInput& input, const QImage& canvas) {
-  Listed listed{StampOf(input.main_image_path), input.layers, PictureStamps(input.layers), canvas};
+void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
+                           const QVector<CutMark>& cut) {
+  Listed listed{StampOf(input.main_image_path), input.layers, PictureStamps(input.layers), canvas,
+                cut};
   const QMutexLocker lock(&mutex_);
   listed_ = {};
   if (canvas.isNull()) return;

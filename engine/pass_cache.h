@@ -22,12 +22,15 @@ class PassCache {
 
   /// The picture as PreparePicture makes it for this zoom and turn; null when unreadable.
   QImage PreparedPicture(const QString& path, int zoom, int rotate_flip);
+  /// A picture layer's picture as PictureSource makes it; null when unreadable.
+  QImage PictureSourceOf(const PassLayer& layer);
   /// The canvas KeepListed kept for the same main image and listed layers, their files
-  /// unchanged; null when there is none.
-  QImage ListedCanvas(const PassInput& input);
-  /// Keeps the main image with every listed layer of the input drawn; a main image other than
-  /// the last one's drops everything kept and sets the budget from this canvas.
-  void KeepListed(const PassInput& input, const QImage& canvas);
+  /// unchanged; null when there is none. `cut`, when given, receives the cut marks kept with it.
+  QImage ListedCanvas(const PassInput& input, QVector<CutMark>* cut = nullptr);
+  /// Keeps the main image with every listed layer of the input drawn, and the listed layers it
+  /// shows less than half of; a main image other than the last one's drops everything kept and
+  /// sets the budget from this canvas.
+  void KeepListed(const PassInput& input, const QImage& canvas, const QVector<CutMark>& cut = {});
   /// Bytes of pixels held now.
   qint64 Bytes() const;
 
@@ -54,8 +57,13 @@ class PassCache {
     QVector<PassLayer> layers;
     QVector<FileStamp> pictures;
     QImage canvas;
+    QVector<CutMark> cut;
   };
+  /// The zoom of a picture kept turned but not scaled (PictureSource of a layer that depends on
+  /// the canvas).
+  static constexpr int kUnscaled = -1;
 
+  QImage Picture(const QString& path, int zoom, int rotate_flip);
   static FileStamp StampOf(const QString& path);
   static QVector<FileStamp> PictureStamps(const QVector<PassLayer>& layers);
   qint64 BytesLocked() const;

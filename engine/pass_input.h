@@ -4,6 +4,7 @@
 #include <QVector>
 #include <optional>
 
+#include "engine/stamp_layout.h"
 #include "engine/stamp_values.h"
 
 /// One layer of a compositing pass: a text, or a picture read from a file.
@@ -13,6 +14,11 @@ struct PassLayer {
   TextStamp text;        ///< for kText
   QString picture_path;  ///< for kPicture
   PictureStamp picture;  ///< for kPicture
+  /// Places and sizes the layer on each image instead of its pixel values (x, y, size, zoom).
+  std::optional<StampLayout> layout;
+  /// The size of the image the layer was placed on; a layer without a layout drawn onto an image
+  /// of another size is fitted to it (FittedLayout). Empty: drawn at its pixel values.
+  QSize design;
 
   friend bool operator==(const PassLayer&, const PassLayer&) = default;
 };

@@ -48,9 +48,10 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
   layers_.reserve(layers.size());
   for (const PassLayer& source : layers) {
     Layer layer{source, {}, LayerState::kReady};
+    const bool sized_by_layout = source.layout && source.layout->size > 0;
     if (source.kind == PassLayer::Kind::kText) {
       const TextStamp& text = source.text;
-      if (text.size <= 0 || text.text.isEmpty()) {
+      if ((text.size <= 0 && !sized_by_layout) || text.text.isEmpty()) {
         layer.state = LayerState::kNothingToDraw;
       } else {
         layer.source.text.family = ResolveFontFamily(text.family);
@@ -64,18 +65,23 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
       if (found->isNull()) {
         layer.state = LayerState::kPictureUnreadable;
       } else {
-        layer.picture = PreparePicture(*found, source.picture.zoom, source.picture.rotate_flip);
-        if (layer.picture.isNull()) layer.state = LayerState::kNothingToDraw;
+        layer.picture = PictureSource(source, *found);
+        // A source that depends on the canvas is still unscaled: its zoom has not been applied.
+        const bool zoomed_away = DependsOnCanvas(source) && !sized_by_layout &&
+                                 ZoomedSize(layer.picture.size(), source.picture.zoom).isEmpty();
+        if (layer.picture.isNull() || zoomed_away) layer.state = LayerState::kNothingToDraw;
       }
       // Random anchors differ from image to image, so they cannot be drawn once for all.
       if (source.picture.placement == kRandomPlacement) stackable_ = false;
     }
+    sources_.append(layer.source);
     layers_.append(std::move(layer));
   }
 }
 
 PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& colour)
     : layers_(source.layers_),
+      sources_(source.sources_),
       stackable_(source.stackable_),
       stack_budget_bytes_(source.stack_budget_bytes_),
       in_canvas_space_(true) {
@@ -109,26 +115,69 @@ void PreparedLayers::Draw(QImage& canvas) const {
     converted->Draw(canvas);
     return;
   }
-  const std::shared_ptr<const Stack> stack = StackFor(canvas.size());
+  const std::shared_ptr<const Placement> placement = PlacementFor(canvas.size());
+  const std::shared_ptr<const Stack> stack = StackFor(canvas.size(), *placement);
   if (!stack) {
-    DrawOneByOne(canvas);
+    DrawOneByOne(canvas, *placement);
     return;
   }
   QPainter painter(&canvas);
   for (const Patch& patch : *stack) painter.drawImage(patch.at, patch.pixels);
 }
 
-void PreparedLayers::DrawOneByOne(QImage& canvas) const {
-  for (const Layer& layer : layers_) {
-    if (layer.state == LayerState::kReady) DrawLayer(canvas, layer);
+QVector<CutMark> PreparedLayers::CutLayers(const QSize& size) const {
+  return PlacementFor(size)->cut;
+}
+
+void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement) const {
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (layers_[i].state != LayerState::kReady) continue;
+    const PlacedLayer& placed = placement.layers[i];
+    DrawPassLayer(canvas, placed.layer, placed.picture);
   }
 }
 
-void PreparedLayers::DrawLayer(QImage& canvas, const Layer& layer) const {
-  DrawPassLayer(canvas, layer.source, layer.picture);
+PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
+  Placement placement;
+  placement.layers.reserve(layers_.size());
+  for (int i = 0; i < LayerCount(); ++i) {
+    const Layer& layer = layers_[i];
+    if (layer.state != LayerState::kReady) {
+      placement.layers.append(PlacedLayer{layer.source, {}, {}});
+      continue;
+    }
+    placement.layers.append(PlaceLayer(layer.source, layer.picture, size));
+    if (const std::optional<CutMark> cut = CutOf(placement.layers.last(), i, size)) {
+      placement.cut.append(*cut);
+    }
+  }
+  return placement;
 }
 
-std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(const QSize& size) const {
+std::shared_ptr<const PreparedLayers::Placement> PreparedLayers::PlacementFor(
+    const QSize& size) const {
+  {
+    QMutexLocker lock(&mutex_);
+    const auto found = sizes_.constFind(size);
+    if (found != sizes_.constEnd() && found->placement) return found->placement;
+  }
+  // Placed outside the lock; two threads meeting a new size at once both place it.
+  auto placement = std::make_shared<const Placement>(Place(size));
+  qint64 bytes = 0;
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (DependsOnCanvas(layers_[i].source)) bytes += placement->layers[i].picture.sizeInBytes();
+  }
+  QMutexLocker lock(&mutex_);
+  SizeEntry& entry = sizes_[size];
+  if (entry.placement) return entry.placement;
+  if (stack_bytes_ + bytes > stack_budget_bytes_) return placement;
+  stack_bytes_ += bytes;
+  entry.placement = placement;
+  return placement;
+}
+
+std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(
+    const QSize& size, const Placement& placement) const {
   if (!stackable_) return {};
   {
     QMutexLocker lock(&mutex_);
@@ -145,7 +194,7 @@ std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(const QSiz
     }
     entry.building = true;
   }
-  Stack built = BuildStack(size);
+  Stack built = BuildStack(size, placement);
   qint64 bytes = 0;
   for (const Patch& patch : built) bytes += patch.pixels.sizeInBytes();
 
@@ -161,23 +210,25 @@ std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(const QSiz
 }
 
 // Where a layer can draw: a picture its own rectangle, a text anywhere.
-QRect PreparedLayers::Reach(const Layer& layer, const QSize& size) {
-  if (layer.source.kind == PassLayer::Kind::kText) return QRect(QPoint(0, 0), size);
-  const PictureStamp& stamp = layer.source.picture;
+QRect PreparedLayers::Reach(const PlacedLayer& layer, const QSize& size) {
+  if (layer.layer.kind == PassLayer::Kind::kText) return QRect(QPoint(0, 0), size);
+  const PictureStamp& stamp = layer.layer.picture;
   return QRect(AnchorPosition(stamp.placement, size, layer.picture.size(), stamp.x, stamp.y),
                layer.picture.size());
 }
 
-PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size) const {
+PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
+                                                 const Placement& placement) const {
   QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
   if (canvas.isNull()) return {};
   canvas.fill(Qt::transparent);
   // Each layer alone, as drawn onto a clear canvas; clear again where it drew.
   Stack stack;
-  for (const Layer& layer : layers_) {
-    if (layer.state != LayerState::kReady) continue;
-    DrawLayer(canvas, layer);
-    const QRect area = DrawnArea(canvas, Reach(layer, size));
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (layers_[i].state != LayerState::kReady) continue;
+    const PlacedLayer& placed = placement.layers[i];
+    DrawPassLayer(canvas, placed.layer, placed.picture);
+    const QRect area = DrawnArea(canvas, Reach(placed, size));
     if (area.isEmpty()) continue;
     stack.append(Patch{area.topLeft(), canvas.copy(area)});
     for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -9,19 +9,22 @@
 #include <QVector>
 #include <memory>
 
+#include "engine/layer_placement.h"
 #include "engine/pass_input.h"
 
 class LayerColour;
 class QColorSpace;
 
 /// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
-/// picture files decoded and scaled once. For a canvas size met a second time, each layer is
-/// drawn once alone onto a clear canvas of that size and kept as the rectangle it covers; later
-/// canvases of that size get those rectangles composited in order (source-over), which blends as
-/// drawing the layer itself does, at a fraction of the cost of laying out and filling text again.
-/// Other canvases get the layers drawn one by one, as the pass draws them. Layers are drawn in
-/// the canvas's colour space (see LayerColour): for each space met, a converted copy of the
-/// layers is made once. Draw is safe on several threads at once.
+/// picture files decoded and scaled once. Layers whose place or size depends on the canvas
+/// (layouts, fitting to a design size) are placed, and their pictures scaled, once per distinct
+/// canvas size (while the placements kept stay within the budget). For a canvas size met a second
+/// time, each layer is drawn once alone onto a clear canvas of that size and kept as the rectangle
+/// it covers; later canvases of that size get those rectangles composited in order (source-over),
+/// which blends as drawing the layer itself does, at a fraction of the cost of laying out and
+/// filling text again. Other canvases get the layers drawn one by one, as the pass draws them.
+/// Layers are drawn in the canvas's colour space (see LayerColour): for each space met, a
+/// converted copy of the layers is made once. Draw is safe on several threads at once.
 class PreparedLayers {
  public:
   enum class LayerState {
@@ -47,6 +50,11 @@ class PreparedLayers {
   /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied).
   void Draw(QImage& canvas) const;
 
+  /// The layers, in order, that a canvas of this size would show less than half of.
+  QVector<CutMark> CutLayers(const QSize& size) const;
+  /// The layers as given (families resolved), in order.
+  const QVector<PassLayer>& Sources() const { return sources_; }
+
  private:
   PreparedLayers(const PreparedLayers& source, const LayerColour& colour);
   /// The layers converted for the canvas's colour space; null when they need no conversion.
@@ -54,8 +62,13 @@ class PreparedLayers {
 
   struct Layer {
     PassLayer source;  ///< the family resolved for texts
-    QImage picture;    ///< prepared (turned, scaled) for pictures
+    QImage picture;    ///< for pictures, as PictureSource makes it
     LayerState state = LayerState::kReady;
+  };
+  /// Every layer placed on one canvas size, in layer order.
+  struct Placement {
+    QVector<PlacedLayer> layers;
+    QVector<CutMark> cut;
   };
   struct Patch {
     QPoint at;
@@ -63,19 +76,22 @@ class PreparedLayers {
   };
   using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
   struct SizeEntry {
+    std::shared_ptr<const Placement> placement;  ///< null until placed (or over the budget)
     int sightings = 0;
     bool building = false;
     bool decided = false;
     std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
   };
 
-  void DrawOneByOne(QImage& canvas) const;
-  void DrawLayer(QImage& canvas, const Layer& layer) const;
-  std::shared_ptr<const Stack> StackFor(const QSize& size) const;
-  Stack BuildStack(const QSize& size) const;
-  static QRect Reach(const Layer& layer, const QSize& size);
+  void DrawOneByOne(QImage& canvas, const Placement& placement) const;
+  std::shared_ptr<const Placement> PlacementFor(const QSize& size) const;
+  Placement Place(const QSize& size) const;
+  std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
+  Stack BuildStack(const QSize& size, const Placement& placement) const;
+  static QRect Reach(const PlacedLayer& layer, const QSize& size);
 
   QVector<Layer> layers_;
+  QVector<PassLayer> sources_;
   bool stackable_ = true;
   qint64 stack_budget_bytes_;
   bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is

@@ -58,17 +58,20 @@ void PreviewWorker::RunWaitingJobs() {
           },
           Qt::QueuedConnection);
     };
+    QVector<CutMark> cut;
     const QImage image =
-        RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_);
-    if (!stop_.load()) Deliver(generation, image);
+        RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_, &cut);
+    if (!stop_.load()) Deliver(generation, image, cut);
   }
 }
 
-void PreviewWorker::Deliver(quint64 generation, const QImage& image) {
+void PreviewWorker::Deliver(quint64 generation, const QImage& image, const QVector<CutMark>& cut) {
   QMetaObject::invokeMethod(
       this,
-      [this, generation, image] {
-        if (generation == generation_) emit PreviewReady(image);
+      [this, generation, image, cut] {
+        if (generation != generation_) return;
+        emit MarksCut(cut);
+        emit PreviewReady(image);
       },
       Qt::QueuedConnection);
 }

@@ -39,6 +39,9 @@ class PreviewWorker : public QObject {
  signals:
   void ProgressChanged(int value, int maximum);
   void PreviewReady(const QImage& image);
+  /// Sent just before PreviewReady: the layers that preview shows less than half of (the edited
+  /// layer counted as the last); empty when every layer shows.
+  void MarksCut(const QVector<CutMark>& cut);
 
  private:
   struct Job {
@@ -48,7 +51,7 @@ class PreviewWorker : public QObject {
 
   /// The pool thread's loop: runs the waiting input until none is left.
   void RunWaitingJobs();
-  void Deliver(quint64 generation, const QImage& image);
+  void Deliver(quint64 generation, const QImage& image, const QVector<CutMark>& cut);
 
   QMutex mutex_;                   ///< guards pending_ and running_
   std::optional<Job> pending_;     ///< the input that waits for the running pass to stop

@@ -75,6 +75,18 @@ QRectF TextReach(const QImage& canvas, const QFont& font, const QString& text, i
   return box.adjusted(-margin, -margin, margin, margin);
 }
 
+// The font a stamp draws with, from its resolved family.
+QFont StampFont(const QString& family, const TextStamp& stamp) {
+  QFont font(family);
+  font.setPixelSize(std::min(stamp.size, kMaxTextPixelSize));
+  font.setBold(stamp.style & kFontBold);
+  font.setItalic(stamp.style & kFontItalic);
+  font.setUnderline(stamp.style & kFontUnderline);
+  font.setStrikeOut(stamp.style & kFontStrikeout);
+  ApplyHint(stamp.hint, font);
+  return font;
+}
+
 }  // namespace
 
 QRgb TextArgb(int colour, int opacity) {
@@ -87,13 +99,7 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
   const QString family = ResolveFontFamily(stamp.family);
   if (family.isEmpty()) return;
 
-  QFont font(family);
-  font.setPixelSize(std::min(stamp.size, kMaxTextPixelSize));
-  font.setBold(stamp.style & kFontBold);
-  font.setItalic(stamp.style & kFontItalic);
-  font.setUnderline(stamp.style & kFontUnderline);
-  font.setStrikeOut(stamp.style & kFontStrikeout);
-  ApplyHint(stamp.hint, font);
+  const QFont font = StampFont(family, stamp);
 
   const QRgb argb = TextArgb(stamp.colour, stamp.opacity);
   const int alpha = qAlpha(argb);
@@ -122,4 +128,12 @@ void StampText(QImage& canvas, const TextStamp& stamp) {
     layer_painter.fillRect(layer.rect(), QColor(0, 0, 0, alpha));
   }
   QPainter(&canvas).drawImage(area.topLeft(), layer);
+}
+
+QRectF TextBox(const TextStamp& stamp) {
+  if (stamp.size <= 0 || stamp.text.isEmpty()) return {};
+  const QString family = ResolveFontFamily(stamp.family);
+  if (family.isEmpty()) return {};
+  return QFontMetricsF(StampFont(family, stamp))
+      .boundingRect(QRectF(stamp.x, stamp.y, 0, 0), kTextFlags, NormaliseLineBreaks(stamp.text));
 }

@@ -19,3 +19,8 @@ QRgb TextArgb(int colour, int opacity);
 /// Hints: 1 no antialiasing, full hinting; 2 no antialiasing, no hinting; 3 antialiasing, full
 /// hinting; 4 antialiasing, no hinting; 5 antialiasing; anything else leaves Qt's defaults.
 void StampText(QImage& canvas, const TextStamp& stamp);
+
+/// The text's layout box from (x, y): as wide as its widest line and as tall as its lines, as
+/// StampText lays it out (glyphs may overhang it a little). Empty when StampText draws nothing
+/// for the font, size or text. Needs a QGuiApplication; safe on any thread.
+QRectF TextBox(const TextStamp& stamp);

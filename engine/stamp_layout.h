@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+/// Where a layer sits and how big it is, measured on the image it is drawn on. Anchors are
+/// numbered as PicToPic's placements: 1 top left, then clockwise (2 top centre, 3 top right,
+/// 4 middle right, 5 bottom right, 6 bottom centre, 7 bottom left, 8 middle left), 9 centre; 0 is
+/// free, with the offset giving the top-left as a layer's x and y do. The offset runs from the
+/// anchor into the image: a bottom-right mark with offset (3, 3) keeps 3 from the right and the
+/// bottom edge; in the centre column x runs rightwards, in the middle row y downwards.
+struct StampLayout {
+  enum class Unit {
+    kPixels,
+    kShorterSidePercent,  ///< percent of the shorter side of the image drawn on
+  };
+  int anchor = 0;
+  Unit unit = Unit::kPixels;
+  double x = 0;
+  double y = 0;
+  double size = 0;  ///< a text's em size, a picture's longer edge; 0: the layer's own size
+
+  friend bool operator==(const StampLayout&, const StampLayout&) = default;
+};
+
+inline constexpr int kFreeAnchor = 0;
+inline constexpr int kLastAnchor = 9;
+
+/// A length of the layout (offset or size) in pixels of the canvas.
+double LayoutPixels(const StampLayout& layout, double value, const QSize& canvas);
+
+/// The top-left of a box of the given size placed by the layout on the canvas, rounded to the
+/// nearest pixel and kept within a few canvas sizes of it (absurd offsets land off the image).
+QPoint LayoutTopLeft(const StampLayout& layout, const QSize& canvas, const QSizeF& box);
+
+/// The offset, in the layout's unit, that brings the mark's point matching its anchor (its
+/// corner, edge middle or centre; the top-left for free) to `point` of the image.
+QPointF OffsetToPoint(const StampLayout& layout, const QSize& image, const QPointF& point);
+
+/// The anchor nearest to where a box sits on an image: the third of the width and of the height
+/// its centre falls in (the middle third of both: the centre).
+int NearestAnchor(const QRectF& box, const QSize& image);
+
+/// A layout that puts a box of `size` (its em size or longer edge, in pixels) where it sits on
+/// the design image, measured from its nearest anchor in percent of the design's shorter side:
+/// on an image of another size, offset and size follow the ratio of the shorter sides.
+StampLayout FittedLayout(const QRectF& box, const QSize& design, double size);
+
+/// True when less than half of the box's area lies on the canvas (an empty box is never cut).
+bool MostlyOffCanvas(const QRect& box, const QSize& canvas);
+
+/// A layer that an image shows less than half of.
+struct CutMark {
+  int index = 0;            ///< the layer's place in its list, from 0
+  bool off_canvas = false;  ///< nothing of it shows
+};
