@@ -6,7 +6,17 @@
 #include "document/layer_table.h"
 #include "document/text_to_int.h"
 
-LayerRow TextLayerRow(const TextLayerFields& fields) {
+namespace {
+
+LayoutChoice ChoiceOf(const StampLayout& layout) {
+  return LayoutChoice{layout.anchor, layout.unit == StampLayout::Unit::kShorterSidePercent};
+}
+
+QString Number(double value) { return QString::number(value, 'g', 12); }
+
+}  // namespace
+
+LayerRow TextLayerRow(const TextLayerFields& fields, const RowLayout& placing) {
   LayerRow row;
   row.cells = {QString(),
                kTextKind,
@@ -21,16 +31,18 @@ LayerRow TextLayerRow(const TextLayerFields& fields) {
                fields.opacity,
                kNullCell,
                kNullCell};
+  WriteRowLayout(row, placing.layout, placing.design);
   return row;
 }
 
-LayerRow PictureLayerRow(const PictureLayerFields& fields) {
+LayerRow PictureLayerRow(const PictureLayerFields& fields, const RowLayout& placing) {
   LayerRow row;
   row.cells = {QString(),      kPictureKind, fields.x,
                fields.y,       kNullCell,    kNullCell,
                kNullCell,      kNullCell,    FileNameOfPath(fields.path),
                fields.path,    kNullCell,    fields.zoom,
                fields.rotation};
+  WriteRowLayout(row, placing.layout, placing.design);
   return row;
 }
 
@@ -45,6 +57,13 @@ TextLayerFields TextFieldsOfRow(const LayerRow& row) {
   fields.family = row.cells[kFamilyColumn];
   fields.text = row.cells[kTextColumn];
   fields.opacity = row.cells[kOpacityColumn];
+  const RowLayout placing = ReadRowLayout(row);
+  if (placing.layout) {
+    fields.layout = ChoiceOf(*placing.layout);
+    fields.x = Number(placing.layout->x);
+    fields.y = Number(placing.layout->y);
+    if (fields.layout.relative) fields.size = Number(placing.layout->size);
+  }
   return fields;
 }
 
@@ -55,6 +74,13 @@ PictureLayerFields PictureFieldsOfRow(const LayerRow& row) {
   fields.path = row.cells[kTextColumn];
   fields.zoom = row.cells[kZoomColumn];
   fields.rotation = row.cells[kRotationColumn];
+  const RowLayout placing = ReadRowLayout(row);
+  if (placing.layout) {
+    fields.layout = ChoiceOf(*placing.layout);
+    fields.x = Number(placing.layout->x);
+    fields.y = Number(placing.layout->y);
+    if (fields.layout.relative) fields.zoom = Number(placing.layout->size);
+  }
   return fields;
 }
 
@@ -63,16 +89,18 @@ LayerRow NumberedForAppend(LayerRow row, int row_count_before) {
   return row;
 }
 
-void AddTextLayer(LayerTable& table, const TextLayerFields& fields) {
-  table.AppendRow(NumberedForAppend(TextLayerRow(fields), table.RowCount()));
+void AddTextLayer(LayerTable& table, const TextLayerFields& fields, const RowLayout& placing) {
+  table.AppendRow(NumberedForAppend(TextLayerRow(fields, placing), table.RowCount()));
 }
 
-void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields) {
-  table.AppendRow(NumberedForAppend(PictureLayerRow(fields), table.RowCount()));
+void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields,
+                     const RowLayout& placing) {
+  table.AppendRow(NumberedForAppend(PictureLayerRow(fields, placing), table.RowCount()));
 }
 
 bool SameLayer(const LayerRow& a, const LayerRow& b) {
-  return std::equal(a.cells.begin() + 1, a.cells.end(), b.cells.begin() + 1);
+  return std::equal(a.cells.begin() + 1, a.cells.end(), b.cells.begin() + 1) &&
+         a.layout == b.layout;
 }
 
 void ClearLayers(LayerTable& table) { table.DeleteAllRows(); }

@@ -2,9 +2,18 @@
 
 #include <QString>
 
-#include "document/layer_row.h"
+#include "document/row_layout.h"
 
 class LayerTable;
+
+/// Where the editor's anchor and unit choices place the edited layer: anchor 0 and pixels is the
+/// plain x, y of old; otherwise x and y are the offset from the anchor and, in percent, the size
+/// box holds the em size (text) or the longer edge (picture) in percent of the shorter side.
+struct LayoutChoice {
+  int anchor = 0;         ///< 0 free, 1..9 as StampLayout's anchors
+  bool relative = false;  ///< percent of the image's shorter side, else pixels
+  bool IsPlain() const { return anchor == 0 && !relative; }
+};
 
 /// The text layer being edited, as the editor's controls hold it (texts as typed).
 struct TextLayerFields {
@@ -17,6 +26,7 @@ struct TextLayerFields {
   QString family = QStringLiteral("微软雅黑");
   QString text = QStringLiteral("示例文字");
   QString opacity = QStringLiteral("255");
+  LayoutChoice layout;
 };
 
 /// The picture layer being edited, as the editor's controls hold it.
@@ -26,24 +36,29 @@ struct PictureLayerFields {
   QString path;
   QString zoom = QStringLiteral("100");
   QString rotation = QStringLiteral("0");
+  LayoutChoice layout;
 };
 
-/// The "Txt" row of the fields; cell 0 (the row number) is left empty.
-LayerRow TextLayerRow(const TextLayerFields& fields);
-/// The "Pic" row of the fields; cell 0 (the row number) is left empty.
-LayerRow PictureLayerRow(const PictureLayerFields& fields);
+/// The "Txt" row of the fields; cell 0 (the row number) is left empty. The layout cells come
+/// from `placing` (the fields' own layout choice is not read here).
+LayerRow TextLayerRow(const TextLayerFields& fields, const RowLayout& placing = {});
+/// The "Pic" row of the fields; cell 0 (the row number) is left empty; layout cells as above.
+LayerRow PictureLayerRow(const PictureLayerFields& fields, const RowLayout& placing = {});
 /// The edited-layer fields a row holds, the reverse of the two above (index cells read as
-/// integers; "Null" and other non-numbers give 0).
+/// integers; "Null" and other non-numbers give 0). A row with a layout gives its anchor and unit
+/// choice, its offset as x and y, and its layout size (where it has one) as the size or zoom box.
 TextLayerFields TextFieldsOfRow(const LayerRow& row);
 PictureLayerFields PictureFieldsOfRow(const LayerRow& row);
 /// The row as the table's next appended row: cell 0 the row count after the append.
 LayerRow NumberedForAppend(LayerRow row, int row_count_before);
-/// Whether two rows describe the same layer: every cell but the number equal.
+/// Whether two rows describe the same layer: every cell but the number equal, layout cells too.
 bool SameLayer(const LayerRow& a, const LayerRow& b);
 
-/// Appends a "Txt" row numbered by the row count after the append; nothing is checked.
-void AddTextLayer(LayerTable& table, const TextLayerFields& fields);
+/// Appends a "Txt" row numbered by the row count after the append; nothing is checked. The
+/// layout cells come from `placing` (the fields' own layout choice is not read here).
+void AddTextLayer(LayerTable& table, const TextLayerFields& fields, const RowLayout& placing = {});
 /// Appends a "Pic" row: cell 8 the path's file name, cell 9 the path as typed.
-void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields);
+void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields,
+                     const RowLayout& placing = {});
 /// Empties the table; the next row appended is numbered "1".
 void ClearLayers(LayerTable& table);

@@ -16,23 +16,17 @@ struct ColumnInfo {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-constexpr std::array<ColumnInfo, kLayerColumnCount> kColumns = {{
-    {"No.", 40, kLeft},
-    {"Type", 50, kCentre},
-    {"Position-X", 75, kLeft},
-    {"Position-Y", 75, kLeft},
-    {"Size", 50, kCentre},
-    {"T-Color", 60, kLeft},
-    {"T-Type", 55, kLeft},
-    {"T-Mode", 55, kLeft},
-    {"T-TF", 100, kLeft},
-    {"T-Text", 100, kLeft},
-    {"T-Tp", 40, kLeft},
-    {"P-Zoom", 50, kLeft},
-    {"P-Rotate", 70, kLeft},
+constexpr std::array<ColumnInfo, kAllColumnCount> kColumns = {{
+    {"No.", 40, kLeft},        {"Type", 50, kCentre},     {"Position-X", 75, kLeft},
+    {"Position-Y", 75, kLeft}, {"Size", 50, kCentre},     {"T-Color", 60, kLeft},
+    {"T-Type", 55, kLeft},     {"T-Mode", 55, kLeft},     {"T-TF", 100, kLeft},
+    {"T-Text", 100, kLeft},    {"T-Tp", 40, kLeft},       {"P-Zoom", 50, kLeft},
+    {"P-Rotate", 70, kLeft},   {"L-Anchor", 55, kCentre}, {"L-Unit", 45, kCentre},
+    {"L-X", 50, kLeft},        {"L-Y", 50, kLeft},        {"L-Size", 50, kLeft},
+    {"Design", 75, kLeft},
 }};
 
-bool ValidColumn(int column) { return column >= 0 && column < kLayerColumnCount; }
+bool ValidColumn(int column) { return column >= 0 && column < kAllColumnCount; }
 
 bool Ascending(const QVector<int>& indices) {
   for (qsizetype k = 1; k < indices.size(); ++k) {
@@ -70,14 +64,14 @@ int LayerTable::AppendRow(const LayerRow& row) {
 
 void LayerTable::SetCellText(int row, int column, const QString& text) {
   if (!Contains(row, column)) return;
-  rows_[row].cells[static_cast<std::size_t>(column)] = text;
+  rows_[row].Cell(column) = text;
   const QModelIndex changed = index(row, column);
   emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 QString LayerTable::CellText(int row, int column) const {
   if (!Contains(row, column)) return {};
-  return rows_[row].cells[static_cast<std::size_t>(column)];
+  return rows_[row].Cell(column);
 }
 
 void LayerTable::DeleteRow(int row) {
@@ -98,7 +92,7 @@ void LayerTable::ReplaceRows(QVector<LayerRow> rows) {
 void LayerTable::SetRow(int row, const LayerRow& cells) {
   if (row < 0 || row >= RowCount()) return;
   rows_[row] = cells;
-  emit dataChanged(index(row, 0), index(row, kLayerColumnCount - 1), {Qt::DisplayRole});
+  emit dataChanged(index(row, 0), index(row, kAllColumnCount - 1), {Qt::DisplayRole});
 }
 
 void LayerTable::InsertRows(const QVector<int>& at, const QVector<LayerRow>& rows) {

@@ -6,7 +6,8 @@
 
 #include "document/layer_row.h"
 
-/// The layer list: the document. An ordered vector of rows of 13 text cells, shown by views as a
+/// The layer list: the document. An ordered vector of rows of 13 text cells and the layout cells
+/// after them (kAllColumnCount columns in all), shown by views as a
 /// table model; nobody keeps a second copy. Lives on the window's thread; a pass reads a copy of
 /// Rows() taken there.
 class LayerTable : public QAbstractTableModel {
@@ -19,7 +20,7 @@ class LayerTable : public QAbstractTableModel {
   explicit LayerTable(QObject* parent = nullptr);
 
   int RowCount() const;
-  /// Appends a row of 13 empty cells; returns its index (the row count before the call).
+  /// Appends a row of empty cells; returns its index (the row count before the call).
   int AppendRow();
   /// Appends a whole row in one step; returns its index.
   int AppendRow(const LayerRow& row);
@@ -51,7 +52,7 @@ class LayerTable : public QAbstractTableModel {
   void MoveRows(const QVector<int>& rows, int step);
   const QVector<LayerRow>& Rows() const { return rows_; }
 
-  static int ColumnCount() { return kLayerColumnCount; }
+  static int ColumnCount() { return kAllColumnCount; }
   /// The header title of a column ("No.", "Type", ...); empty for a column that does not exist.
   static QString ColumnTitle(int column);
   static int ColumnWidth(int column);

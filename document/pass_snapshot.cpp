@@ -1,5 +1,9 @@
 #include "document/pass_snapshot.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "document/row_layout.h"
 #include "document/style_mapping.h"
 #include "document/text_to_int.h"
 
@@ -31,6 +35,27 @@ PassLayer PictureLayer(const QString& path, const QString& x, const QString& y,
   return layer;
 }
 
+// A box of the editor read as a layout number: decimals where typed or written by a click.
+double LayoutNumber(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return ok && std::isfinite(value) ? value : TextToInt(text);
+}
+
+// The edited layer's layout from the editor's choice; `size` is the size box read in percent.
+std::optional<StampLayout> EditedLayout(const LayoutChoice& choice, const QString& x,
+                                        const QString& y, const QString& size) {
+  if (choice.IsPlain()) return std::nullopt;
+  StampLayout layout;
+  layout.anchor = choice.anchor;
+  layout.unit =
+      choice.relative ? StampLayout::Unit::kShorterSidePercent : StampLayout::Unit::kPixels;
+  layout.x = LayoutNumber(x);
+  layout.y = LayoutNumber(y);
+  if (choice.relative) layout.size = std::max(LayoutNumber(size), 0.0);
+  return layout;
+}
+
 }  // namespace
 
 PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>& rows,
@@ -49,6 +74,9 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     } else {
       input.layers.append(PictureLayer(c[kTextColumn], c[kXColumn], c[kYColumn], c[kZoomColumn]));
     }
+    const RowLayout placing = ReadRowLayout(row);
+    input.layers.last().layout = placing.layout;
+    input.layers.last().design = placing.design;
   }
   // The edited layer that was just added to the list (and not changed since) is that row: drawn
   // once, not twice.
@@ -61,8 +89,10 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     mapping.Map(text.style_index, text.mode_index);
     input.edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
                              text.x, text.y);
+    input.edited->layout = EditedLayout(text.layout, text.x, text.y, text.size);
   } else if (mode == PreviewMode::kPicture) {
     input.edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);
+    input.edited->layout = EditedLayout(picture.layout, picture.x, picture.y, picture.zoom);
   }
   return input;
 }

@@ -33,9 +33,8 @@ QTableView* MakeList(LayerTable* table, QWidget* parent) {
     header->resizeSection(
         column, table->headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt());
   }
-  // The last column takes the rest of the view, no less and no more: the widths add up to a
-  // pixel more than the view, which would scroll sideways for nothing.
-  header->setSectionResizeMode(table->columnCount() - 1, QHeaderView::Stretch);
+  // The layout columns follow the 13 at their own widths; the view scrolls sideways to them.
+  header->setStretchLastSection(false);
   return list;
 }
 

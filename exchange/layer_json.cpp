@@ -7,6 +7,7 @@
 #include "document/text_to_int.h"
 #include "exchange/clipboard.h"
 #include "exchange/json_document.h"
+#include "exchange/layout_check.h"
 #include "exchange/message_sink.h"
 
 namespace {
@@ -31,6 +32,24 @@ constexpr std::array<LayerMember, 12> kLayerMembers = {{
     {"PicP_Zoom", kZoomColumn},
     {"PicP_Rotate", kRotationColumn},
 }};
+
+// The layout members after the twelve: written only where the layer has a value, read where
+// present (a reader that knows only the twelve ignores them).
+constexpr std::array<LayerMember, kLayoutColumnCount> kLayoutMembers = {{
+    {"PicL_Anchor", kAnchorColumn},
+    {"PicL_Unit", kUnitColumn},
+    {"PicL_X", kOffsetXColumn},
+    {"PicL_Y", kOffsetYColumn},
+    {"PicL_Size", kLayoutSizeColumn},
+    {"PicL_Design", kDesignColumn},
+}};
+
+QString MemberName(int column) {
+  for (const LayerMember& member : kLayoutMembers) {
+    if (member.column == column) return QLatin1String(member.name);
+  }
+  return QString::number(column);
+}
 
 const QString kBadJson = QStringLiteral("json格式不正确。");
 
@@ -61,11 +80,19 @@ QString LayerJsonText(const QVector<LayerRow>& rows) {
       document.SetValue(layer + u'.' + QLatin1String(member.name),
                         rows[i].cells[static_cast<size_t>(member.column)], JsonForm::kScript);
     }
+    for (const LayerMember& member : kLayoutMembers) {
+      const QString& cell = rows[i].Cell(member.column);
+      if (!cell.isEmpty())
+        document.SetValue(layer + u'.' + QLatin1String(member.name), cell, false);
+    }
   }
   return document.ToText();
 }
 
-std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error) {
+namespace {
+
+// The rows of a layer JSON text, their layout cells as written (unchecked).
+std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* error) {
   auto fail = [error](const QString& reason) {
     if (error != nullptr) *error = reason;
     return std::nullopt;
@@ -102,6 +129,22 @@ std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* er
       rows[number - 1].cells[static_cast<size_t>(member.column)] =
           document.GetText(layer + QLatin1String(member.name), JsonForm::kScript);
     }
+    for (const LayerMember& member : kLayoutMembers) {
+      rows[number - 1].Cell(member.column) =
+          document.GetText(layer + QLatin1String(member.name), false);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error) {
+  std::optional<QVector<LayerRow>> rows = ReadLayerRows(text, error);
+  if (!rows) return rows;
+  if (const std::optional<QString> problem = LayoutProblemOfRows(*rows, MemberName)) {
+    if (error != nullptr) *error = *problem;
+    return std::nullopt;
   }
   return rows;
 }
@@ -112,9 +155,15 @@ void ExportLayerJson(const LayerTable& table, Clipboard& clipboard, MessageSink&
 }
 
 void ImportLayerJson(LayerTable& table, const Clipboard& clipboard, MessageSink& messages) {
-  std::optional<QVector<LayerRow>> rows = ParseLayerJson(clipboard.GetClipboardText());
+  std::optional<QVector<LayerRow>> rows = ReadLayerRows(clipboard.GetClipboardText(), nullptr);
   if (!rows) {
     messages.ShowMessage(kBadJson, QStringLiteral("出错了"));
+    return;
+  }
+  if (const std::optional<QString> problem = LayoutProblemOfRows(*rows, MemberName)) {
+    messages.ShowMessage(
+        QStringLiteral("Nothing was imported: %1.\nThe layer list is unchanged.").arg(*problem),
+        QStringLiteral("出错了"));
     return;
   }
   table.ReplaceRows(std::move(*rows));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/layer_table.h"
+#include "exchange/layout_check.h"
 #include "exchange/xlsx_package.h"
 #include "exchange/xlsx_sheet_reader.h"
 #include "exchange/xlsx_text.h"
@@ -46,6 +47,14 @@ QString CellOf(const QVector<QString>& cells, int column) {
   return column < cells.size() ? cells[column] : QString();
 }
 
+// The layout column a title past the 13 names; -1 for none.
+int LayoutColumnTitled(const QString& title) {
+  for (int column = kLayerColumnCount; column < kAllColumnCount; ++column) {
+    if (title == LayerTable::ColumnTitle(column)) return column;
+  }
+  return -1;
+}
+
 // The scheme rules over the rows of a sheet as they come: K titles from row 1 up to the first
 // blank one, then data rows 2, 3, ... up to the first whose first K cells are all blank.
 class SchemeSheetScan {
@@ -66,6 +75,11 @@ class SchemeSheetScan {
         ++column_count_;
       }
       NoteUnsavedResults(sheet_row, column_count_ + 1);  // the blank title that ended them too
+      // Layout columns are found by their titles, so a sheet holds only those it uses.
+      for (int j = kLayerColumnCount; j < column_count_; ++j) {
+        const int column = LayoutColumnTitled(CellOf(cells, j).trimmed());
+        if (column >= 0) layout_columns_.append({j, column});
+      }
       return column_count_ > 0;
     }
     QString joined;
@@ -83,6 +97,12 @@ class SchemeSheetScan {
     NoteUnsavedResults(sheet_row, kept);
     LayerRow layer;
     for (int j = 0; j < kept; ++j) layer.cells[j] = CellOf(cells, j);
+    for (const auto& [sheet_column, column] : layout_columns_) {
+      if (sheet_row.unsaved_results & (1u << sheet_column)) {
+        unsaved_results_ << QChar(u'a' + sheet_column) + QString::number(sheet_row.number);
+      }
+      layer.Cell(column) = CellOf(cells, sheet_column);
+    }
     rows_.append(std::move(layer));
     return true;
   }
@@ -103,6 +123,7 @@ class SchemeSheetScan {
 
   int next_row_ = 1;
   int column_count_ = 0;
+  QVector<std::pair<int, int>> layout_columns_;  ///< sheet column, layer column
   QVector<LayerRow> rows_;
   QStringList unsaved_results_;
   std::optional<QString> failure_;
@@ -123,13 +144,24 @@ bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QSt
   }
   QVector<QStringList> grid;
   if (!rows.isEmpty()) {
+    // The 13 columns, then each layout column that some row has a value in.
+    QVector<int> columns;
+    for (int column = 0; column < kAllColumnCount; ++column) {
+      const bool used = column < kLayerColumnCount ||
+                        std::any_of(rows.begin(), rows.end(), [column](const LayerRow& row) {
+                          return !row.Cell(column).isEmpty();
+                        });
+      if (used) columns.append(column);
+    }
     grid.reserve(rows.size() + 1);
     QStringList titles;
-    for (int column = 0; column < kLayerColumnCount; ++column) {
-      titles << LayerTable::ColumnTitle(column);
-    }
+    for (int column : columns) titles << LayerTable::ColumnTitle(column);
     grid.append(titles);
-    for (const LayerRow& row : rows) grid.append(QStringList(row.cells.begin(), row.cells.end()));
+    for (const LayerRow& row : rows) {
+      QStringList cells;
+      for (int column : columns) cells << row.Cell(column);
+      grid.append(cells);
+    }
   }
   // The import reads the shared strings whole, under a limit: a list whose texts would pass it is
   // refused here rather than written as a workbook that cannot be read back.
@@ -171,5 +203,10 @@ std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString
     return std::nullopt;
   }
   if (unsaved_results) *unsaved_results = scan.unsaved_results();
-  return scan.TakeRows();
+  QVector<LayerRow> rows = scan.TakeRows();
+  if (const std::optional<QString> problem = LayoutProblemOfRows(rows, LayerTable::ColumnTitle)) {
+    if (error) *error = *problem;
+    return std::nullopt;
+  }
+  return rows;
 }

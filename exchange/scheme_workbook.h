@@ -8,15 +8,19 @@
 #include "document/layer_row.h"
 
 /// Writes the rows as a scheme workbook (.xlsx container): titles in row 1, one row per layer,
-/// every cell a text cell with the number format "@"; nothing for no rows. Written to a temporary
-/// file and renamed into place. False with a reason in `error` when it cannot be written.
+/// every cell a text cell with the number format "@"; nothing for no rows. The 13 columns come
+/// first, then (titled "L-Anchor" ... "Design") each layout column some row has a value in. Written
+/// to a temporary file and renamed into place. False with a reason in `error` when it cannot be
+/// written.
 bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path,
                          QString* error = nullptr);
 
-/// Reads the data rows of a scheme workbook's first sheet (at most kMaxLayerRows).
+/// Reads the data rows of a scheme workbook's first sheet (at most kMaxLayerRows); columns past
+/// the 13 are layout cells where their title names one.
 /// `unsaved_results` (optional) receives the addresses ("e2") of the cells read whose formulas
 /// were saved without a result, which read as empty text. Nothing, with a reason in `error`, when
-/// the file cannot be read as a workbook.
+/// the file cannot be read as a workbook or a layout cell holds a bad value ("layer N: TITLE
+/// "VALUE" ...").
 std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error = nullptr,
                                                     QStringList* unsaved_results = nullptr);
 

@@ -9,7 +9,7 @@ namespace {
 
 QStringList RowCells(const LayerTable& table, int row) {
   QStringList cells;
-  for (int c = 0; c < LayerTable::ColumnCount(); ++c) cells << table.CellText(row, c);
+  for (int c = 0; c < kLayerColumnCount; ++c) cells << table.CellText(row, c);
   return cells;
 }
 
@@ -96,6 +96,27 @@ class LayerEditingTest : public QObject {
     picture.zoom = QStringLiteral("50");
     QCOMPARE(PictureLayerRow(PictureFieldsOfRow(PictureLayerRow(picture))),
              PictureLayerRow(picture));
+  }
+
+  // A laid-out row gives the window its anchor and unit, the offset as x and y and the percent
+  // size in the size or zoom box, whatever pixel cells it holds for its design image.
+  void LaidOutRowsGiveBackTheirChoice() {
+    const StampLayout layout{5, StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8};
+    LayerRow row = TextLayerRow({}, RowLayout{layout, QSize(6000, 4000)});
+    const TextLayerFields text = TextFieldsOfRow(row);
+    QCOMPARE(text.layout.anchor, 5);
+    QVERIFY(text.layout.relative);
+    QCOMPARE(text.x, QStringLiteral("3"));
+    QCOMPARE(text.y, QStringLiteral("2.5"));
+    QCOMPARE(text.size, QStringLiteral("8"));
+    const PictureLayerFields picture =
+        PictureFieldsOfRow(PictureLayerRow({}, RowLayout{layout, QSize(6000, 4000)}));
+    QCOMPARE(picture.zoom, QStringLiteral("8"));
+    // Rows differing only in a layout cell are different layers.
+    LayerRow moved = row;
+    moved.Cell(kOffsetXColumn) = QStringLiteral("4");
+    QVERIFY(SameLayer(row, row));
+    QVERIFY(!SameLayer(row, moved));
   }
 
   void NumberingFollowsRowCount() {

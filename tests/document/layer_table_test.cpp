@@ -52,8 +52,9 @@ class LayerTableTest : public QObject {
     QCOMPARE(table.AppendRow(), 1);
     QCOMPARE(table.RowCount(), 2);
     QCOMPARE(table.rowCount(), 2);
-    QCOMPARE(table.columnCount(), 13);
-    for (int c = 0; c < 13; ++c) QCOMPARE(table.CellText(1, c), QString());
+    // The 13 columns, then the layout columns.
+    QCOMPARE(table.columnCount(), 19);
+    for (int c = 0; c < 19; ++c) QCOMPARE(table.CellText(1, c), QString());
   }
 
   void CellsKeepTextAsGiven() {
@@ -83,7 +84,7 @@ class LayerTableTest : public QObject {
     QTest::newRow("row 7 of 2") << 7 << 1;
     QTest::newRow("row 2 of 2") << 2 << 1;
     QTest::newRow("row -1") << -1 << 1;
-    QTest::newRow("column 13") << 0 << 13;
+    QTest::newRow("column 19") << 0 << 19;
     QTest::newRow("column -1") << 0 << -1;
   }
   void MissingCellsReadEmpty() {
@@ -203,12 +204,14 @@ class LayerTableTest : public QObject {
       const char* title;
       int width;
       bool centred;
-    } columns[] = {{"No.", 40, false},        {"Type", 50, true},    {"Position-X", 75, false},
-                   {"Position-Y", 75, false}, {"Size", 50, true},    {"T-Color", 60, false},
-                   {"T-Type", 55, false},     {"T-Mode", 55, false}, {"T-TF", 100, false},
-                   {"T-Text", 100, false},    {"T-Tp", 40, false},   {"P-Zoom", 50, false},
-                   {"P-Rotate", 70, false}};
-    for (int c = 0; c < 13; ++c) {
+    } columns[] = {{"No.", 40, false},        {"Type", 50, true},     {"Position-X", 75, false},
+                   {"Position-Y", 75, false}, {"Size", 50, true},     {"T-Color", 60, false},
+                   {"T-Type", 55, false},     {"T-Mode", 55, false},  {"T-TF", 100, false},
+                   {"T-Text", 100, false},    {"T-Tp", 40, false},    {"P-Zoom", 50, false},
+                   {"P-Rotate", 70, false},   {"L-Anchor", 55, true}, {"L-Unit", 45, true},
+                   {"L-X", 50, false},        {"L-Y", 50, false},     {"L-Size", 50, false},
+                   {"Design", 75, false}};
+    for (int c = 0; c < 19; ++c) {
       QTest::addRow("%d %s", c, columns[c].title)
           << c << QString::fromLatin1(columns[c].title) << columns[c].width << columns[c].centred;
     }
@@ -234,9 +237,9 @@ class LayerTableTest : public QObject {
 
   void NoSuchColumnHasNoTitle() {
     LayerTable table;
-    QCOMPARE(LayerTable::ColumnTitle(13), QString());
+    QCOMPARE(LayerTable::ColumnTitle(19), QString());
     QCOMPARE(LayerTable::ColumnTitle(-1), QString());
-    QVERIFY(!table.headerData(13, Qt::Horizontal).isValid());
+    QVERIFY(!table.headerData(19, Qt::Horizontal).isValid());
   }
 };
 

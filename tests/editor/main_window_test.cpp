@@ -170,16 +170,14 @@ class MainWindowTest : public QObject {
     Harness h;
     const auto* list = h.Find<QTableView>(QStringLiteral("列表"));
     QCOMPARE(h.Table()->rowCount(), 0);
-    QCOMPARE(list->model()->columnCount(), 13);
-    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50};
-    int used = 0;
-    for (int column = 0; column < 12; ++column) {
+    QCOMPARE(list->model()->columnCount(), 19);  // the 13, then the layout columns
+    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100,
+                               40, 50, 70, 55, 45, 50, 50, 50, 75};
+    for (int column = 0; column < widths.size(); ++column) {
       QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
-      used += widths[column];
     }
-    // The last column takes the rest of the view (67 of its 70), so no scroll bar is needed.
-    QTRY_COMPARE(list->horizontalHeader()->sectionSize(12), list->viewport()->width() - used);
     QCOMPARE(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("P-Rotate"));
+    QCOMPARE(list->model()->headerData(18, Qt::Horizontal).toString(), QStringLiteral("Design"));
     QVERIFY(!list->horizontalHeader()->sectionsClickable());
     QVERIFY(!list->verticalHeader()->isVisible());
     QVERIFY(list->showGrid());
@@ -923,15 +921,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(box->geometry(), QRect(160, 33, 64, 14));
   }
 
-  void ListShowsNewRowsWithoutNeedlessScrollBar() {
+  // The layout columns after the 13 are reached by scrolling sideways; new rows still show whole.
+  void ListShowsNewRowsAboveItsScrollBar() {
     Harness h;
     auto* list = h.Find<QTableView>(QStringLiteral("列表"));
-    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
     for (int i = 0; i < 20; ++i) h.Click(QStringLiteral("文字添加至列表"));
     const QModelIndex last = h.Table()->index(19, 0);
     QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(last)));
     QTRY_VERIFY(list->verticalScrollBar()->isVisible());
-    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
   }
 };
 
