@@ -8,11 +8,17 @@
 
 namespace {
 
-LayoutChoice ChoiceOf(const StampLayout& layout) {
-  return LayoutChoice{layout.anchor, layout.unit == StampLayout::Unit::kShorterSidePercent};
-}
-
 QString Number(double value) { return QString::number(value, 'g', 12); }
+
+// A laid-out row's anchor and unit, its offset as x and y, and its percent size in `size`.
+void TakeLayout(const LayerRow& row, LayoutChoice& choice, QString& x, QString& y, QString& size) {
+  const std::optional<StampLayout> layout = ReadRowLayout(row).layout;
+  if (!layout) return;
+  choice = LayoutChoice{layout->anchor, layout->unit == StampLayout::Unit::kShorterSidePercent};
+  x = Number(layout->x);
+  y = Number(layout->y);
+  if (choice.relative) size = Number(layout->size);
+}
 
 }  // namespace
 
@@ -57,13 +63,7 @@ TextLayerFields TextFieldsOfRow(const LayerRow& row) {
   fields.family = row.cells[kFamilyColumn];
   fields.text = row.cells[kTextColumn];
   fields.opacity = row.cells[kOpacityColumn];
-  const RowLayout placing = ReadRowLayout(row);
-  if (placing.layout) {
-    fields.layout = ChoiceOf(*placing.layout);
-    fields.x = Number(placing.layout->x);
-    fields.y = Number(placing.layout->y);
-    if (fields.layout.relative) fields.size = Number(placing.layout->size);
-  }
+  TakeLayout(row, fields.layout, fields.x, fields.y, fields.size);
   return fields;
 }
 
@@ -74,13 +74,7 @@ PictureLayerFields PictureFieldsOfRow(const LayerRow& row) {
   fields.path = row.cells[kTextColumn];
   fields.zoom = row.cells[kZoomColumn];
   fields.rotation = row.cells[kRotationColumn];
-  const RowLayout placing = ReadRowLayout(row);
-  if (placing.layout) {
-    fields.layout = ChoiceOf(*placing.layout);
-    fields.x = Number(placing.layout->x);
-    fields.y = Number(placing.layout->y);
-    if (fields.layout.relative) fields.zoom = Number(placing.layout->size);
-  }
+  TakeLayout(row, fields.layout, fields.x, fields.y, fields.zoom);
   return fields;
 }
 
