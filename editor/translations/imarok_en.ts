@@ -104,6 +104,30 @@ Add to the list
         <translation>Custom size:</translation>
     </message>
     <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>载入编辑</source>
+        <translation>Load for editing</translation>
+    </message>
+    <message>
         <source>清空列表</source>
         <translation>Clear list</translation>
     </message>

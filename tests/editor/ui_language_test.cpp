@@ -1,11 +1,15 @@
 #include "editor/ui_language.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "editor/main_window.h"
 #include "editor/ui_text.h"
@@ -64,6 +68,17 @@ class UiLanguageTest : public QObject {
       const auto* twin = english.findChild<QWidget*>(control->objectName());
       QVERIFY2(twin, qPrintable(control->objectName()));
       QCOMPARE(twin->geometry(), control->geometry());
+    }
+    // No button or list action is left in Chinese.
+    const auto chinese_text = [](const QString& text) {
+      return std::any_of(text.begin(), text.end(),
+                         [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    for (const QAbstractButton* button : english.findChildren<QAbstractButton*>()) {
+      QVERIFY2(!chinese_text(button->text()), qPrintable(button->text()));
+    }
+    for (const QAction* action : english.findChild<QTableView*>("列表")->actions()) {
+      QVERIFY2(!chinese_text(action->text()), qPrintable(action->text()));
     }
     QVERIFY(messages.messages.isEmpty());
   }
