@@ -23,6 +23,8 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
     : QGroupBox(QStringLiteral("添加图片"), parent), dialog_(chooser) {
   setObjectName(QStringLiteral("分组框2"));
   const auto integer = EditKind::kIntegerCentred;
+  // The boxes start with the edited layer's defaults; the path box with its hint.
+  const PictureLayerFields start;
   MakeLabel(this, QStringLiteral("标签10"), QStringLiteral("图片"), {9, 18, 26, 17});
   path_ = MakeEditBox(this, QStringLiteral("导入路径"),
                       QStringLiteral("点击右侧按钮选择或拖放至此编辑框"), {39, 15, 264, 20},
@@ -32,17 +34,16 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
   thumbnail_ = Place(new QLabel(this), QStringLiteral("导入预览"), {8, 38, 266, 172});
   thumbnail_->setScaledContents(true);
   MakeLabel(this, QStringLiteral("标签11"), QStringLiteral("位置x"), {280, 40, 32, 16});
-  x_ = MakeEditBox(this, QStringLiteral("px1"), QStringLiteral("0"), {312, 41, 64, 14}, integer);
+  x_ = MakeEditBox(this, QStringLiteral("px1"), start.x, {312, 41, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签12"), QStringLiteral("位置y"), {280, 57, 32, 16});
-  y_ = MakeEditBox(this, QStringLiteral("py1"), QStringLiteral("0"), {312, 57, 64, 14}, integer);
+  y_ = MakeEditBox(this, QStringLiteral("py1"), start.y, {312, 57, 64, 14}, integer);
   Place(new FixedBlankLabel(QStringLiteral("图片缩放       %"), kLayoutBlankWidth, this),
         QStringLiteral("标签13"), {280, 76, 99, 15});
-  zoom_ = MakeEditBox(this, QStringLiteral("水印缩放"), QStringLiteral("100"), {331, 75, 36, 14},
-                      integer);
+  zoom_ = MakeEditBox(this, QStringLiteral("水印缩放"), start.zoom, {331, 75, 36, 14}, integer);
   Place(new FixedBlankLabel(QStringLiteral("图片旋转       °"), kLayoutBlankWidth, this),
         QStringLiteral("标签14"), {280, 92, 99, 15});
-  rotation_ = MakeEditBox(this, QStringLiteral("水印旋转"), QStringLiteral("0"), {331, 91, 36, 14},
-                          integer);
+  rotation_ =
+      MakeEditBox(this, QStringLiteral("水印旋转"), start.rotation, {331, 91, 36, 14}, integer);
   rotation_->setEnabled(false);
   auto* preview =
       MakeButton(this, QStringLiteral("图片预览"), QStringLiteral("↓预览↓"), {279, 107, 101, 38});

@@ -24,16 +24,16 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& it
 TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添加文字"), parent) {
   setObjectName(QStringLiteral("分组框1"));
   const auto integer = EditKind::kIntegerCentred;
+  // The boxes start with the edited layer's defaults.
+  const TextLayerFields start;
   MakeLabel(this, QStringLiteral("标签1"), QStringLiteral("位置x"), {8, 16, 32, 16});
-  x_ = MakeEditBox(this, QStringLiteral("px"), QStringLiteral("1"), {40, 17, 64, 14}, integer);
+  x_ = MakeEditBox(this, QStringLiteral("px"), start.x, {40, 17, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签2"), QStringLiteral("位置y"), {8, 33, 32, 16});
-  y_ = MakeEditBox(this, QStringLiteral("py"), QStringLiteral("1"), {40, 33, 64, 14}, integer);
+  y_ = MakeEditBox(this, QStringLiteral("py"), start.y, {40, 33, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签5"), QStringLiteral("字体大小"), {108, 16, 52, 16});
-  size_ = MakeEditBox(this, QStringLiteral("字体大小"), QStringLiteral("10"), {160, 17, 64, 14},
-                      integer);
+  size_ = MakeEditBox(this, QStringLiteral("字体大小"), start.size, {160, 17, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签4"), QStringLiteral("字体颜色"), {108, 33, 52, 16});
-  colour_ = MakeEditBox(this, QStringLiteral("字体颜色"), QStringLiteral("0"), {160, 33, 64, 14},
-                        integer);
+  colour_ = MakeEditBox(this, QStringLiteral("字体颜色"), start.colour, {160, 33, 64, 14}, integer);
   picker_ = Place(new ColourPickerButton(this), QStringLiteral("颜色选择器1"), {160, 48, 66, 23});
   MakeLabel(this, QStringLiteral("标签6"), QStringLiteral("字体类型"), {8, 51, 52, 16});
   style_ =
@@ -47,15 +47,17 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
                      QStringLiteral("Mode-抗锯齿-1"), QStringLiteral("Mode-不抗锯齿-2"),
                      QStringLiteral("Mode-最佳性能-3"), QStringLiteral("Mode-最佳质量-4")},
                     {60, 70, 164, 20});
+  style_->setCurrentIndex(start.style_index);
+  mode_->setCurrentIndex(start.mode_index);
   MakeLabel(this, QStringLiteral("标签3"), QStringLiteral("字体"), {8, 92, 32, 16});
-  family_ = MakeEditBox(this, QStringLiteral("字体选择"), QStringLiteral("微软雅黑"),
-                        {36, 91, 188, 20}, EditKind::kFreeCentred);
+  family_ = MakeEditBox(this, QStringLiteral("字体选择"), start.family, {36, 91, 188, 20},
+                        EditKind::kFreeCentred);
   MakeLabel(this, QStringLiteral("标签8"), QStringLiteral("透明度"), {8, 111, 48, 24});
-  opacity_ = MakeEditBox(this, QStringLiteral("字体透明度"), QStringLiteral("255"),
-                         {49, 112, 175, 20}, integer);
+  opacity_ =
+      MakeEditBox(this, QStringLiteral("字体透明度"), start.opacity, {49, 112, 175, 20}, integer);
   MakeLabel(this, QStringLiteral("标签9"), QStringLiteral("文本内容"), {8, 137, 48, 15});
-  text_ = MakeEditBox(this, QStringLiteral("文本内容"), QStringLiteral("示例文字"),
-                      {64, 133, 160, 20}, EditKind::kFreeCentred);
+  text_ = MakeEditBox(this, QStringLiteral("文本内容"), start.text, {64, 133, 160, 20},
+                      EditKind::kFreeCentred);
   auto* preview =
       MakeButton(this, QStringLiteral("文本预览"), QStringLiteral("↓预览↓"), {6, 154, 219, 29});
   auto* add = MakeButton(this, QStringLiteral("文字添加至列表"), QStringLiteral("→添加到输出列表→"),
