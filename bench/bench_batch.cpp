@@ -363,11 +363,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
-  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
-  if (!dir.isValid() || !images) {
-    QTextStream(stderr) << "bench_batch: cannot write the test images\n";
-    return 1;
-  }
+  const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_batch");
+  if (!images) return 1;
   // "shard" as the argument runs the sharding comparison alone.
   if (argc > 1 && argv[1] == QStringLiteral("shard")) {
     const bool met = BenchSharding(dir.path(), *images);

@@ -111,11 +111,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
-  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
-  if (!dir.isValid() || !images) {
-    QTextStream(stderr) << "bench_engine: cannot write the test images\n";
-    return 1;
-  }
+  const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_engine");
+  if (!images) return 1;
   BenchOperations(images->small_jpeg, images->logo_png, 9);
   BenchOperations(images->large_jpeg, images->logo_png, 3);
   BenchPngSettings(images->small_jpeg, {0, 1, 2, 3, 9}, true, 3, true);

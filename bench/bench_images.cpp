@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QTextStream>
 #include <algorithm>
 
 namespace {
@@ -106,5 +107,12 @@ std::optional<BenchImages> WriteBenchImages(const QString& dir) {
       !WriteImage(MakeLogoImage(), images.logo_png, "png", -1)) {
     return std::nullopt;
   }
+  return images;
+}
+
+std::optional<BenchImages> WriteBenchImagesOrSay(const QTemporaryDir& dir, const char* bench) {
+  std::optional<BenchImages> images;
+  if (dir.isValid()) images = WriteBenchImages(dir.path());
+  if (!images) QTextStream(stderr) << bench << ": cannot write the test images\n";
   return images;
 }

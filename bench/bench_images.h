@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <optional>
 
 /// The files the benchmarks work on.
@@ -25,3 +26,7 @@ QImage MakeLogoImage();
 
 /// Writes the two JPEGs and the logo PNG into dir; nullopt when a file cannot be written.
 std::optional<BenchImages> WriteBenchImages(const QString& dir);
+
+/// WriteBenchImages into a temporary folder; when the folder or a file cannot be made, says so on
+/// standard error, naming the benchmark, and gives nullopt.
+std::optional<BenchImages> WriteBenchImagesOrSay(const QTemporaryDir& dir, const char* bench);

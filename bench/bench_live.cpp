@@ -173,11 +173,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
-  if (!dir.isValid() || !images) {
-    QTextStream(stderr) << "bench_live: cannot write the test images\n";
-    return 1;
-  }
+  const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_live");
+  if (!images) return 1;
   const QVector<LayerRow> rows = BenchLayerRows(kLargeSize, images->logo_png);
   bool met = BenchPasses(images->large_jpeg, rows);
   met = BenchDrag(images->large_jpeg, rows) && met;

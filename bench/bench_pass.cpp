@@ -234,11 +234,8 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir dir;
-  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
-  if (!dir.isValid() || !images) {
-    QTextStream(stderr) << "bench_pass: cannot write the test images\n";
-    return 1;
-  }
+  const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_pass");
+  if (!images) return 1;
   // The chain is warm from the measurements before it; on the large photo one run takes a minute.
   bool met = BenchOneSize(images->small_jpeg, images->logo_png, {7, 3, false}, dir.path());
   met = BenchOneSize(images->large_jpeg, images->logo_png, {3, 1, false}, dir.path()) && met;

@@ -56,11 +56,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
-  const std::optional<BenchImages> images = WriteBenchImages(dir.path());
-  if (!dir.isValid() || !images) {
-    QTextStream(stderr) << "bench_preview: cannot write the test images\n";
-    return 1;
-  }
+  const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_preview");
+  if (!images) return 1;
   const QString photo = images->large_jpeg;
   const QSize size(ProbeImageWidth(photo.toUtf8()), ProbeImageHeight(photo.toUtf8()));
   TextLayerFields edited;
