@@ -60,7 +60,7 @@ RenderOutcome WrittenOutcome(const QString& output, WriteResult result, const QS
 
 BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers,
                      const OutputEncoding& encoding, int threads, const JobFinished& finished,
-                     const BatchProgress& progress, const BatchStop& stop) {
+                     const BatchProgress& progress, const BatchStop& stop, bool strict) {
   const int total = static_cast<int>(jobs.size());
   std::atomic<int> next{0};
   std::atomic<bool> stopping{false};
@@ -75,7 +75,7 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         if (index >= total) break;
         QElapsedTimer timer;
         timer.start();
-        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding);
+        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding, strict);
         if (!rendered.ok) {
           mailbox.Post(index, {false, rendered.note, timer.elapsed()});
           continue;

@@ -27,7 +27,8 @@ struct BatchResult {
 /// its last one's encoded bytes to the writers, so at most `threads` decoded images are held at
 /// once however many jobs there are (and a few encoded ones wait for the disk). Blocks until every
 /// job is written or has failed, or until `stop` (may be empty) said so and the jobs in flight
-/// are done.
+/// are done. `strict` as RenderImageBytes takes it.
 BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layers,
                      const OutputEncoding& encoding, int threads, const JobFinished& finished,
-                     const BatchProgress& progress, const BatchStop& stop = {});
+                     const BatchProgress& progress, const BatchStop& stop = {},
+                     bool strict = false);

@@ -108,6 +108,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   }
   if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
   PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kNone);
+  if (!options.fit) {
+    // Pixels: layers keep their pixel values on every image; anchored layers keep their layout.
+    for (PassLayer& layer : input.layers) layer.design = QSize();
+  }
   const QVector<PassLayer> as_written = input.layers;
   const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
   LocatePictures(input.layers, layer_folder);
@@ -165,7 +169,8 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
       [&] {
         if (interrupts) signal_number = interrupts->Take();
         return signal_number != 0;
-      });
+      },
+      options.strict);
   progress.Finish(batch.done);
 
   if (batch.stopped) {

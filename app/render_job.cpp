@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "document/cut_marks_note.h"
 #include "engine/image_codec.h"
 #include "engine/image_encoder.h"
 #include "engine/image_format_support.h"
@@ -18,7 +19,7 @@ RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
 }  // namespace
 
 RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
-                               const OutputEncoding& encoding) {
+                               const OutputEncoding& encoding, bool strict) {
   DecodedImage decoded = DecodeImageFileWithReason(job.input);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
@@ -35,6 +36,8 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
       return Failed(UnreadableImageReason(job.input));
     }
   }
+  const QString cut = CutMarksNote(layers.Sources(), layers.CutLayers(decoded.image.size()));
+  if (strict && !cut.isEmpty()) return Failed(cut);
   EncodeOptions options;
   options.format = job.format;
   options.may_be_transparent = decoded.image.hasAlphaChannel();
@@ -53,6 +56,7 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
   const EncodedImage encoded = EncodeImage(canvas, options);
   if (encoded.bytes.isEmpty()) return Failed(encoded.error);
   QStringList notes = encoded.notes;
+  if (!cut.isEmpty()) notes.prepend(cut);
   for (const QString& dropped : options.metadata.dropped) {
     notes << QStringLiteral("left out %1").arg(dropped);
   }

@@ -23,6 +23,7 @@ struct RenderedImage {
 
 /// Decodes the input (upright), draws the layers and encodes the result with the input's colour
 /// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
-/// read are named in the note. Safe on several threads at once.
+/// read are named in the note. A layer that the image shows less than half of is named in the
+/// note too, and with `strict` fails the image. Safe on several threads at once.
 RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
-                               const OutputEncoding& encoding);
+                               const OutputEncoding& encoding, bool strict = false);

@@ -95,10 +95,21 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                      "instead of the progress line."),
       QStringLiteral("json"));
   const QCommandLineOption encoding_option = LayerFileEncodingOption();
+  const QCommandLineOption layout_option(
+      QStringLiteral("layout"),
+      QStringLiteral("fit (default): a layer placed on an image of another size keeps its "
+                     "distance from its nearest corner, edge or centre, scaled by the shorter "
+                     "sides; pixels: it keeps its pixel position and size. Layers with an anchor "
+                     "or relative size always follow them."),
+      QStringLiteral("fit|pixels"), QStringLiteral("fit"));
+  const QCommandLineOption strict_option(
+      QStringLiteral("strict"),
+      QStringLiteral("Fail an image (not written) when a layer lands off it or is cut by its edge "
+                     "by more than half; without it such an image is written and reported."));
   parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
                      subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
                      jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
-                     progress_option, encoding_option});
+                     progress_option, encoding_option, layout_option, strict_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(QStringLiteral("INPUT"),
@@ -121,6 +132,7 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   options.overwrite = parser.isSet(overwrite_option);
   options.quiet = parser.isSet(quiet_option);
   options.inputs_from = parser.value(inputs_from_option);
+  options.strict = parser.isSet(strict_option);
 
   if (options.layers_path.isEmpty()) return usage_error(QStringLiteral("--layers is missing."));
   if (parser.isSet(inputs_from_option) && options.inputs_from.isEmpty()) {
@@ -194,6 +206,12 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   }
   encoding.metadata.strip_metadata = parser.isSet(strip_metadata_option);
   encoding.metadata.strip_gps = parser.isSet(strip_gps_option);
+
+  const QString layout = parser.value(layout_option).toLower();
+  if (layout != QLatin1String("fit") && layout != QLatin1String("pixels")) {
+    return usage_error(QStringLiteral("--layout must be fit or pixels."));
+  }
+  options.fit = layout == QLatin1String("fit");
   const std::optional<int> jobs = ParseInt(parser.value(jobs_option), 1, 1024);
   if (!jobs) return usage_error(QStringLiteral("-j must be a number from 1 to 1024."));
   options.jobs = *jobs;

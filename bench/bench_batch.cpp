@@ -1,8 +1,9 @@
 // Batch throughput of `imarok render` over 100 generated 1920 × 1080 JPEGs with the 20-layer set,
 // JPEG quality 90, with -j 1 and -j 2, beside two peers over the same files in the same run:
 // ImageMagick two processes at a time and two long-lived Pillow workers. Then the same batch as
-// four `--shard` runs in turn against one run, and the peak resident size of -j 2 over
-// 24-megapixel photos. `bench_batch shard` runs the sharding comparison alone.
+// four `--shard` runs in turn against one run, the same set made on 1920 × 1080 and fitted to a
+// folder of five sizes, and the peak resident size of -j 2 over 24-megapixel photos.
+// `bench_batch shard` runs the sharding comparison alone, `bench_batch mixed` the five sizes.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 #include "bench/bench_timer.h"
 #include "bench/child_process.h"
 #include "document/pass_snapshot.h"
+#include "document/row_layout.h"
 #include "engine/image_codec.h"
 #include "engine/text_stamp.h"
 #include "exchange/layer_json.h"
@@ -56,8 +58,13 @@ constexpr double kScalingTarget = 1.7;
 constexpr int kShards = 4;
 constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
+constexpr double kMixedSizesTarget = 0.8;
+// Five sizes of about two megapixels each, so that images per second compare with 1920 × 1080.
+const QList<QSize> kMixedSizes = {
+    {1920, 1080}, {1080, 1920}, {1660, 1245}, {1245, 1660}, {1440, 1440}};
 
-QStringList WriteInputs(const QString& folder, int count) {
+QStringList WriteInputs(const QString& folder, int count,
+                        const QList<QSize>& sizes = {kSmallSize}) {
   QDir().mkpath(folder);
   QStringList paths;
   for (int i = 0; i < count; ++i) {
@@ -65,7 +72,8 @@ QStringList WriteInputs(const QString& folder, int count) {
         QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar('0')));
     QImageWriter writer(path, "jpeg");
     writer.setQuality(kQuality);
-    if (!writer.write(MakePhotoLikeImage(kSmallSize, static_cast<quint32>(i)))) return {};
+    const QSize size = sizes[i % sizes.size()];
+    if (!writer.write(MakePhotoLikeImage(size, static_cast<quint32>(i)))) return {};
     paths << path;
   }
   return paths;
@@ -301,6 +309,48 @@ bool BenchSharding(const QString& dir, const BenchImages& images) {
   return table.Print() && !whole.timing.failed && !shards.timing.failed;
 }
 
+// The 20-layer set as placed on a 1920 × 1080 main image (its design size recorded): drawn at its
+// pixels onto 1920 × 1080 photos, fitted onto a folder of five sizes, placed once per size.
+bool BenchMixedSizes(const QString& dir, const BenchImages& images) {
+  const QString same = QDir(dir).filePath("in");
+  const QString mixed = QDir(dir).filePath("mixed");
+  const QString out = QDir(dir).filePath("mixed-out");
+  const QString layers = QDir(dir).filePath("designed.json");
+  QVector<LayerRow> rows = BenchLayerRows(kSmallSize, images.logo_png);
+  for (LayerRow& row : rows) WriteRowLayout(row, std::nullopt, kSmallSize);
+  BenchTable table(
+      QStringLiteral("Layers fitted to five sizes, %1 JPEG each folder, %2 layers, -j 2")
+          .arg(kImages)
+          .arg(rows.size()));
+  const bool same_written = QDir(same).exists() || WriteInputs(same, kImages).size() == kImages;
+  if (!same_written || WriteInputs(mixed, kImages, kMixedSizes).size() != kImages ||
+      !WriteText(layers, LayerJsonText(rows).toUtf8())) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  RunChild(kImarok, RenderArguments(layers, mixed, out, 2, kQualityText));
+  QVector<Throughput> sames, mixeds;
+  for (int run = 0; run < kRuns; ++run) {
+    for (const QString& in : {same, mixed}) {
+      (in == same ? sames : mixeds)
+          .append(MeasureBatch(
+              kImages, out,
+              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText)); },
+              1));
+    }
+  }
+  const Throughput one_size = Median(sames);
+  const Throughput five_sizes = Median(mixeds);
+  table.AddNote("(1) 1920×1080 photos", Rate(one_size) + "  " + Detail(one_size));
+  table.AddNote("(2) five sizes, fitted", Rate(five_sizes) + "  " + Detail(five_sizes));
+  table.AddRatio("(2) / (1)",
+                 one_size.PerSecond() > 0 ? five_sizes.PerSecond() / one_size.PerSecond() : 0,
+                 QStringLiteral(">= %1").arg(kMixedSizesTarget),
+                 five_sizes.PerSecond() >= kMixedSizesTarget * one_size.PerSecond());
+  return table.Print() && !one_size.timing.failed && !five_sizes.timing.failed;
+}
+
 // The peak resident size does not grow with the number of photos: each worker holds one.
 bool BenchMemory(const QString& dir, const BenchImages& images) {
   const QString in = QDir(dir).filePath("large");
@@ -365,15 +415,17 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_batch");
   if (!images) return 1;
-  // "shard" as the argument runs the sharding comparison alone.
-  if (argc > 1 && argv[1] == QStringLiteral("shard")) {
-    const bool met = BenchSharding(dir.path(), *images);
+  // "shard" or "mixed" as the argument runs that comparison alone.
+  if (argc > 1 && (argv[1] == QStringLiteral("shard") || argv[1] == QStringLiteral("mixed"))) {
+    const bool met = argv[1] == QStringLiteral("shard") ? BenchSharding(dir.path(), *images)
+                                                        : BenchMixedSizes(dir.path(), *images);
     QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
                                 : "\nbench_batch: a target was MISSED\n");
     return 0;
   }
   bool met = BenchThroughput(dir.path(), *images);
   met = BenchSharding(dir.path(), *images) && met;
+  met = BenchMixedSizes(dir.path(), *images) && met;
   met = BenchMemory(dir.path(), *images) && met;
   QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
                               : "\nbench_batch: a target was MISSED\n");
