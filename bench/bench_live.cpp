@@ -19,6 +19,7 @@
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "document/pass_snapshot.h"
+#include "editor/fit_geometry.h"
 #include "editor/main_window.h"
 #include "editor/preview_canvas.h"
 #include "engine/compositing_pass.h"
@@ -84,8 +85,9 @@ bool BenchPasses(const QString& main_path, const QVector<LayerRow>& rows) {
   table.AddRatio("(2) / (0)", later.wall_ms / decode.wall_ms,
                  QStringLiteral("< %1").arg(kLaterToDecodeTarget),
                  later.wall_ms < kLaterToDecodeTarget * decode.wall_ms);
-  // The main image's canvas (MainImageCache) and the pass cache together.
-  const double kept = decoded + double(cache.Bytes());
+  // What the worker keeps between passes: the main image's canvas (MainImageCache) and the pass
+  // cache (listed layers' canvas, pictures, the idle buffer of the edited layer's copies).
+  const double kept = double(main_images.Bytes() + cache.Bytes());
   table.AddRatio("caches / decoded image", kept / decoded, QStringLiteral("< %1").arg(kCacheTarget),
                  kept < kCacheTarget * decoded);
   table.AddNote("cached preview equals a fresh pass", same ? "yes, pixel for pixel" : "NO");
@@ -121,9 +123,11 @@ bool BenchDrag(const QString& main_path, const QVector<LayerRow>& rows) {
   while (canvas->Picture().cacheKey() == start_key && clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
+  // Where the canvas shows the picture: fitted and centred in its area.
   const QRect area = canvas->contentsRect();
-  const double scale = double(area.width()) / canvas->Picture().width();
-  const QPoint press = area.topLeft() + QPoint(int(650 * scale), int(1900 * scale));
+  const QRect drawn = FitCentred(canvas->Picture().size(), area.size()).translated(area.topLeft());
+  const double scale = double(drawn.width()) / canvas->Picture().width();
+  const QPoint press = drawn.topLeft() + QPoint(int(650 * scale), int(1900 * scale));
   SendMouse(canvas, QEvent::MouseButtonPress, press);
 
   int shown = 0;
@@ -144,7 +148,7 @@ bool BenchDrag(const QString& main_path, const QVector<LayerRow>& rows) {
   QObject::connect(&move, &QTimer::timeout, [&] {
     const double done = double(clock.elapsed()) / kDragMs;
     SendMouse(canvas, QEvent::MouseMove,
-              press + QPoint(int(done * area.width() * 0.6), int(done * area.height() * -0.3)));
+              press + QPoint(int(done * drawn.width() * 0.6), int(done * drawn.height() * -0.3)));
   });
   clock.restart();
   since_tick.start();

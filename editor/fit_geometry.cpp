@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fit_size.h"
+
 QRect FitCentred(const QSize& picture, const QSize& area) {
-  if (picture.isEmpty() || area.isEmpty()) return {};
-  QSize drawn = picture;
-  if (picture.width() > area.width() || picture.height() > area.height()) {
-    drawn = picture.scaled(area, Qt::KeepAspectRatio);
-    drawn = drawn.expandedTo(QSize(1, 1));
-  }
+  const QSize drawn = FitWithin(picture, area);
+  if (drawn.isEmpty()) return {};
   return QRect(QPoint((area.width() - drawn.width()) / 2, (area.height() - drawn.height()) / 2),
                drawn);
 }

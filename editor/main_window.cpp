@@ -135,10 +135,11 @@ void MainWindow::Build() {
     progress_->setRange(0, maximum);
     progress_->setValue(value);
   });
-  connect(worker_.get(), &PreviewWorker::PreviewReady, this, [this](const QImage& image) {
-    canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"));
-    live_->Finished();
-  });
+  connect(worker_.get(), &PreviewWorker::PreviewReady, this,
+          [this](const QImage& image, const QImage& shown) {
+            canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
+            live_->Finished();
+          });
 
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this,
@@ -232,6 +233,7 @@ void MainWindow::StartPreview(PreviewMode mode) {
   live_->Started(mode);
   progress_->setValue(progress_->minimum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
+  worker_->SetShownArea(canvas_->AreaInDevicePixels());
   worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                   text_panel_->Fields(), picture_panel_->Fields()));
 }

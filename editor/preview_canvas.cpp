@@ -23,8 +23,9 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QFrame(parent), note_(new QLabel
   PlaceNote();
 }
 
-void PreviewCanvas::SetPicture(const QImage& picture, const QString& problem) {
+void PreviewCanvas::SetPicture(const QImage& picture, const QString& problem, const QImage& shown) {
   picture_ = picture;
+  given_shown_ = shown;
   shown_ = QPixmap();
   shown_for_ = QSize();
   note_->setText(picture.isNull() ? TranslatedUiText(problem) : QString());
@@ -36,6 +37,10 @@ void PreviewCanvas::SetPicture(const QImage& picture, const QString& problem) {
 
 QString PreviewCanvas::Problem() const { return note_->text(); }
 
+QSize PreviewCanvas::AreaInDevicePixels() const {
+  return (QSizeF(contentsRect().size()) * devicePixelRatioF()).toSize();
+}
+
 void PreviewCanvas::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   const QRect area = contentsRect();
@@ -46,10 +51,15 @@ void PreviewCanvas::paintEvent(QPaintEvent* event) {
   const QSize device = (QSizeF(place.size()) * devicePixelRatioF()).toSize();
   if (shown_for_ != device) {
     shown_for_ = device;
-    shown_ = QPixmap::fromImage(
-        picture_.width() <= device.width() && picture_.height() <= device.height()
-            ? picture_
-            : picture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (given_shown_.size() == device) {
+      shown_ = QPixmap::fromImage(given_shown_);
+    } else {
+      shown_ = QPixmap::fromImage(
+          picture_.width() <= device.width() && picture_.height() <= device.height()
+              ? picture_
+              : picture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    given_shown_ = QImage();
   }
   QPainter painter(this);
   painter.setClipRect(area);

@@ -18,8 +18,12 @@ class PreviewCanvas : public QFrame {
  public:
   explicit PreviewCanvas(QWidget* parent);
 
-  /// Shows the picture; a null picture empties the canvas, and `problem` says why.
-  void SetPicture(const QImage& picture, const QString& problem = {});
+  /// Shows the picture; a null picture empties the canvas, and `problem` says why. `shown`, when
+  /// given, is the picture already shrunk for AreaInDevicePixels (so the window's thread need
+  /// not shrink a large photo); used while it fits the picture's place.
+  void SetPicture(const QImage& picture, const QString& problem = {}, const QImage& shown = {});
+  /// The client area's size in device pixels.
+  QSize AreaInDevicePixels() const;
   const QImage& Picture() const { return picture_; }
   QString Problem() const;
 
@@ -36,7 +40,8 @@ class PreviewCanvas : public QFrame {
   void PlaceNote();
 
   QImage picture_;
-  QPixmap shown_;    ///< the picture scaled to its place, remade when the place changes
-  QSize shown_for_;  ///< the place's size in device pixels that `shown_` was made for
+  QPixmap shown_;       ///< the picture scaled to its place, remade when the place changes
+  QImage given_shown_;  ///< the shrunk copy SetPicture was given, until shown_ is made
+  QSize shown_for_;     ///< the place's size in device pixels that `shown_` was made for
   QLabel* note_;
 };

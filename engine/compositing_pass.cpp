@@ -121,6 +121,8 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   }
   if (stopped()) return {};
   if (cache && !listed_kept) cache->KeepListed(input, canvas, cut_marks);
+  // The edited layer is drawn on a copy, in a buffer used before, when the cache keeps this one.
+  if (cache && input.edited && !canvas.isDetached()) canvas = cache->DrawableCopy(canvas);
   if (input.edited) draw(*input.edited, pictures.at(position), position);
   if (progress) progress(position + 1, maximum);
   if (cut) *cut = cut_marks;

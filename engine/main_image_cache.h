@@ -16,6 +16,8 @@ class MainImageCache {
   QImage TakeCanvas(const QString& path);
   /// Keeps the canvas that the last TakeCanvas gave, which its pass will not draw on.
   void KeepLast(const QImage& canvas);
+  /// Bytes of pixels kept now.
+  qint64 Bytes() const { return kept_.sizeInBytes(); }
 
  private:
   struct FileStamp {

@@ -70,10 +70,14 @@ void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
                 cut};
   const QMutexLocker lock(&mutex_);
   listed_ = {};
-  if (canvas.isNull()) return;
+  if (canvas.isNull()) {
+    buffers_.Clear();
+    return;
+  }
   if (!(listed.main == main_stamp_)) {
     // Everything kept belongs to the main image it was made for, and the budget follows it.
     pictures_.clear();
+    buffers_.Clear();
     main_stamp_ = listed.main;
     budget_ = static_cast<qint64>(kBudgetFactor * static_cast<double>(canvas.sizeInBytes()));
   }
@@ -90,9 +94,11 @@ void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
   listed_ = std::move(listed);
 }
 
+QImage PassCache::DrawableCopy(const QImage& canvas) { return buffers_.CopyOf(canvas); }
+
 qint64 PassCache::Bytes() const {
   const QMutexLocker lock(&mutex_);
-  return BytesLocked();
+  return BytesLocked() + buffers_.SpareBytes();
 }
 
 qint64 PassCache::BytesLocked() const {

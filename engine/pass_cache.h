@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include "engine/canvas_buffers.h"
 #include "engine/pass_input.h"
 
 /// What a preview keeps from one pass to the next beside the main image's canvas
@@ -14,7 +15,8 @@
 /// known by path, size and modification time: one changed or gone on disk is decoded again (or
 /// draws nothing, as in any pass). All of it is dropped when the main image changes; together
 /// it stays under kBudgetFactor times the main image's canvas as last kept (the listed layers'
-/// canvas first, then pictures while they fit), so with the main image itself under 2.5 times.
+/// canvas first, then pictures while they fit); beside that, one idle buffer of the canvas's size
+/// serves the copies the edited layer is drawn on (DrawableCopy), so under 2.5 times in all.
 /// Safe on several threads at once.
 class PassCache {
  public:
@@ -31,7 +33,10 @@ class PassCache {
   /// shows less than half of; a main image other than the last one's drops everything kept and
   /// sets the budget from this canvas.
   void KeepListed(const PassInput& input, const QImage& canvas, const QVector<CutMark>& cut = {});
-  /// Bytes of pixels held now.
+  /// A copy of a canvas this cache keeps, for a pass to draw its edited layer on; made in memory
+  /// that earlier such copies gave back (CanvasBuffers).
+  QImage DrawableCopy(const QImage& canvas);
+  /// Bytes of pixels held now, idle copy buffers counted.
   qint64 Bytes() const;
 
  private:
@@ -69,6 +74,7 @@ class PassCache {
   qint64 BytesLocked() const;
   void ForgetPictureLocked(const FileStamp& now);
 
+  CanvasBuffers buffers_;
   mutable QMutex mutex_;
   FileStamp main_stamp_;
   qint64 budget_ = 0;

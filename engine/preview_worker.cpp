@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include "engine/fit_size.h"
+
 PreviewWorker::PreviewWorker(QObject* parent, CanvasSource canvas_source)
     : QObject(parent), canvas_source_(std::move(canvas_source)) {
   if (!canvas_source_) {
@@ -36,6 +38,11 @@ void PreviewWorker::Request(PassInput input) {
 
 void PreviewWorker::WaitForIdle() { pool_.waitForDone(); }
 
+void PreviewWorker::SetShownArea(const QSize& area) {
+  QMutexLocker lock(&mutex_);
+  shown_area_ = area;
+}
+
 void PreviewWorker::RunWaitingJobs() {
   for (;;) {
     Job job;
@@ -61,17 +68,25 @@ void PreviewWorker::RunWaitingJobs() {
     QVector<CutMark> cut;
     const QImage image =
         RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_, &cut);
-    if (!stop_.load()) Deliver(generation, image, cut);
+    if (stop_.load()) continue;
+    QSize area;
+    {
+      QMutexLocker lock(&mutex_);
+      area = shown_area_;
+    }
+    const QImage shown = area.isEmpty() ? QImage() : ShrunkToFit(image, area);
+    if (!stop_.load()) Deliver(generation, image, shown, cut);
   }
 }
 
-void PreviewWorker::Deliver(quint64 generation, const QImage& image, const QVector<CutMark>& cut) {
+void PreviewWorker::Deliver(quint64 generation, const QImage& image, const QImage& shown,
+                            const QVector<CutMark>& cut) {
   QMetaObject::invokeMethod(
       this,
-      [this, generation, image, cut] {
+      [this, generation, image, shown, cut] {
         if (generation != generation_) return;
         emit MarksCut(cut);
-        emit PreviewReady(image);
+        emit PreviewReady(image, shown);
       },
       Qt::QueuedConnection);
 }

@@ -35,10 +35,14 @@ class PreviewWorker : public QObject {
   void Request(PassInput input);
   /// Blocks until no pass is running and none is waiting (shutdown and tests).
   void WaitForIdle();
+  /// The area, in device pixels, that previews are shown in: each preview comes with a copy
+  /// shrunk to fit it, made on the worker's thread so that the window's stays free.
+  void SetShownArea(const QSize& area);
 
  signals:
   void ProgressChanged(int value, int maximum);
-  void PreviewReady(const QImage& image);
+  /// `shown` is the image as ShrunkToFit the shown area makes it; null when no area was given.
+  void PreviewReady(const QImage& image, const QImage& shown);
   /// Sent just before PreviewReady: the layers that preview shows less than half of (the edited
   /// layer counted as the last); empty when every layer shows.
   void MarksCut(const QVector<CutMark>& cut);
@@ -51,11 +55,13 @@ class PreviewWorker : public QObject {
 
   /// The pool thread's loop: runs the waiting input until none is left.
   void RunWaitingJobs();
-  void Deliver(quint64 generation, const QImage& image, const QVector<CutMark>& cut);
+  void Deliver(quint64 generation, const QImage& image, const QImage& shown,
+               const QVector<CutMark>& cut);
 
-  QMutex mutex_;                   ///< guards pending_ and running_
-  std::optional<Job> pending_;     ///< the input that waits for the running pass to stop
-  bool running_ = false;           ///< a pool thread is in RunWaitingJobs
+  QMutex mutex_;                ///< guards pending_, running_ and shown_area_
+  std::optional<Job> pending_;  ///< the input that waits for the running pass to stop
+  bool running_ = false;        ///< a pool thread is in RunWaitingJobs
+  QSize shown_area_;
   std::atomic<bool> stop_{false};  ///< set when the running pass is superseded
   quint64 generation_ = 0;         ///< the latest request's; read and written on the owner's thread
   MainImageCache main_images_;     ///< used on the worker's thread only

@@ -71,6 +71,27 @@ class PreviewWorkerTest : public QObject {
     QVERIFY(Near(PixelAt(image, 60, 45), qRgb(0, 0, 255), 0));
     QCOMPARE(progress, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     for (QThread* thread : progress_threads) QCOMPARE(thread, QThread::currentThread());
+    QVERIFY(ready.at(0).at(1).value<QImage>().isNull());  // no shown area given
+  }
+
+  // With a shown area, each preview comes with a copy shrunk smoothly to fit it; one that fits
+  // comes as it is.
+  void PreviewComesShrunkForTheShownArea() {
+    PreviewWorker worker;
+    QSignalSpy ready(&worker, &PreviewWorker::PreviewReady);
+    PassInput input;
+    input.main_image_path = red_path_;
+    worker.SetShownArea(QSize(100, 100));
+    worker.Request(input);
+    QVERIFY(ready.wait(10000));
+    const QImage image = ready.at(0).at(0).value<QImage>();
+    const QImage shown = ready.at(0).at(1).value<QImage>();
+    QCOMPARE(shown.size(), QSize(100, 66));
+    QCOMPARE(shown, image.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    worker.SetShownArea(QSize(400, 400));
+    worker.Request(input);
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(ready.at(1).at(1).value<QImage>(), ready.at(1).at(0).value<QImage>());
   }
 
   void EachRequestAfterDeliveryIsDelivered() {
