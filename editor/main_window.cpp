@@ -37,6 +37,20 @@
 #include "exchange/layer_json.h"
 #include "exchange/scheme_exchange.h"
 
+namespace {
+
+// QProgressBar repaints itself at once whenever its value moves, which held the window for up
+// to 20 ms at each step of a preview (several a second while dragging); a preview's bar is
+// repainted with the window's next paint instead.
+void SetProgressSoon(QProgressBar* bar, int value, int maximum) {
+  bar->setUpdatesEnabled(false);
+  bar->setRange(0, maximum);
+  bar->setValue(value);
+  bar->setUpdatesEnabled(true);  // schedules the repaint
+}
+
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent),
       owned_chooser_(std::make_unique<DialogFileChooser>(this)),
@@ -131,10 +145,8 @@ void MainWindow::Build() {
           [this] { list_editor_->Append(TextLayerRow(text_panel_->Fields())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this,
           [this] { list_editor_->Append(PictureLayerRow(picture_panel_->Fields())); });
-  connect(worker_.get(), &PreviewWorker::ProgressChanged, this, [this](int value, int maximum) {
-    progress_->setRange(0, maximum);
-    progress_->setValue(value);
-  });
+  connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
+          [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this,
           [this](const QImage& image, const QImage& shown) {
             canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
@@ -231,7 +243,7 @@ void MainWindow::OpenFiles(const QStringList& paths) {
 
 void MainWindow::StartPreview(PreviewMode mode) {
   live_->Started(mode);
-  progress_->setValue(progress_->minimum());
+  SetProgressSoon(progress_, progress_->minimum(), progress_->maximum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->SetShownArea(canvas_->AreaInDevicePixels());
   worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
