@@ -8,8 +8,10 @@
 #include "app/window_arguments.h"
 #include "editor/main_window.h"
 #include "editor/ui_language.h"
+#include "engine/image_codec.h"
 
 int main(int argc, char* argv[]) {
+  SetImageAllocationLimit();
   // A write beyond the file size limit (ulimit -f) then fails as on a full disk: the writer names
   // the reason and removes its temporary file, instead of the signal ending the program with the
   // file left behind.

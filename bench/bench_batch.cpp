@@ -409,6 +409,7 @@ int PrintChildPeakRss(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (argc > 2 && argv[1] == kPeakRss) return PrintChildPeakRss(argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -50,6 +51,7 @@ void BenchOperations(const QString& jpeg_path, const QString& logo_path, int run
   const TextStamp text{
       kFamily, 48, 0x2040F0, 1, 200, -1, QStringLiteral("Imarok 水印 Watermark 2024"), 100, 100};
   const PictureStamp picture{0, 200, 300, 75, 1, 0};
+  QRandomGenerator random;  // placement 0 draws no random anchors
 
   BenchTable table(QStringLiteral("Engine operations, %1 JPEG (%2)")
                        .arg(SizeText(canvas.size()), Megabytes(jpeg.size())));
@@ -59,7 +61,7 @@ void BenchOperations(const QString& jpeg_path, const QString& logo_path, int run
                 QStringLiteral("decode included"));
   table.AddTime("one text stamp (48 px)", Measure(runs, [&] { StampText(canvas, text); }));
   table.AddTime("one picture stamp (256 px logo at 75%)",
-                Measure(runs, [&] { StampPicture(canvas, logo, picture); }));
+                Measure(runs, [&] { StampPicture(canvas, logo, picture, random); }));
   QByteArray png;
   const BenchTiming encode = Measure(runs, [&] { png = BitmapToPng(canvas); });
   table.AddTime("PNG encode (BitmapToPng)", encode, Megabytes(png.size()));
@@ -108,6 +110,7 @@ void BenchPngSettings(const QString& jpeg_path, const QList<int>& levels, bool r
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;

@@ -174,6 +174,7 @@ bool BenchDrag(const QString& main_path, const QVector<LayerRow>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;

@@ -174,6 +174,7 @@ bool BenchSizes(const QString& dir, const QString& layers) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;

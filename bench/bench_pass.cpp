@@ -226,6 +226,7 @@ int RunForMemory(bool with_pass, const QString& main_path, const QString& logo_p
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList arguments = app.arguments();

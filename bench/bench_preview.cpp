@@ -53,6 +53,7 @@ void RequestAndWait(const PassInput& base, int count, int gap_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetImageAllocationLimit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;

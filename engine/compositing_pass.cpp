@@ -2,8 +2,6 @@
 
 #include <QFuture>
 #include <QHash>
-#include <QRandomGenerator>
-#include <QThreadPool>
 #include <QtConcurrent>
 
 #include "engine/image_codec.h"
@@ -54,24 +52,26 @@ QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool
 
 }  // namespace
 
-void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture) {
+void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
+                   QRandomGenerator& random) {
   if (layer.kind == PassLayer::Kind::kText) {
     StampText(canvas, layer.text);
   } else {
-    DrawPreparedPicture(canvas, prepared_picture, layer.picture, *QRandomGenerator::global());
+    DrawPreparedPicture(canvas, prepared_picture, layer.picture, random);
   }
 }
 
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
-                          const std::atomic<bool>* stop, QVector<CutMark>* cut) {
+                          const std::atomic<bool>* stop, QVector<CutMark>* cut,
+                          const PassOptions& options) {
   return RunCompositingPassWith(
       input, [](const QString& path) { return MakeCanvas(DecodeImageFile(path)); }, progress, stop,
-      nullptr, cut);
+      nullptr, cut, options);
 }
 
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
                               const PassProgress& progress, const std::atomic<bool>* stop,
-                              PassCache* cache, QVector<CutMark>* cut) {
+                              PassCache* cache, QVector<CutMark>* cut, const PassOptions& options) {
   const std::function<bool()> stopped = [stop] {
     return stop && stop->load(std::memory_order_relaxed);
   };
@@ -87,21 +87,23 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   // while this one decodes the main image (a busy pool runs them here when they are asked for).
   // The canvas is made on this thread, where the caller keeps and frees it.
   QFuture<QVector<QImage>> prepared =
-      QtConcurrent::run(QThreadPool::globalInstance(), [&input, &stopped, cache, listed_kept] {
+      QtConcurrent::run(options.pool, [&input, &stopped, cache, listed_kept] {
         return PreparePictures(input, stopped, cache, listed_kept);
       });
   QImage canvas = listed_kept ? std::move(listed) : canvas_source(input.main_image_path);
   const QVector<QImage> pictures = prepared.takeResult();
   // Layers are drawn in the main image's colour space.
   const LayerColour colour(canvas.colorSpace());
+  QRandomGenerator random = options.random_seed ? QRandomGenerator(*options.random_seed)
+                                                : QRandomGenerator::securelySeeded();
   // Each layer is placed on the canvas first (layouts, design sizes); a cut one is noted.
   const auto draw = [&](const PassLayer& layer, const QImage& picture_source, int index) {
     if (!DependsOnCanvas(layer) && !notes_cut) {
-      DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture_source));
+      DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture_source), random);
       return;
     }
     const PlacedLayer placed = PlaceLayer(layer, picture_source, canvas.size());
-    DrawPassLayer(canvas, colour.Converted(placed.layer), colour.Converted(placed.picture));
+    DrawPassLayer(canvas, colour.Converted(placed.layer), colour.Converted(placed.picture), random);
     if (!notes_cut) return;
     if (const std::optional<CutMark> mark = CutOf(placed, index, canvas.size())) {
       cut_marks.append(*mark);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRandomGenerator>
+#include <QThreadPool>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "engine/pass_input.h"
 
@@ -12,9 +15,21 @@ class PassCache;
 /// edited layer's step).
 using PassProgress = std::function<void(int position, int maximum)>;
 
+/// How a pass runs, apart from what it draws. The defaults are the program's.
+struct PassOptions {
+  /// Decodes and scales the pictures while the calling thread decodes the main image; a busy pool
+  /// leaves them to the calling thread. Qt's global pool unless the caller gives its own.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  /// Seeds the anchors of random placements (10), which then repeat from pass to pass; none:
+  /// fresh anchors each pass.
+  std::optional<quint32> random_seed;
+};
+
 /// Draws one layer of a pass onto the canvas: its text, or its picture as PreparePicture made it
-/// (a null picture draws nothing). Safe on any thread.
-void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture);
+/// (a null picture draws nothing); a random placement takes its anchors from `random`. Safe on
+/// any thread, with a generator of its own or Qt's global one.
+void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
+                   QRandomGenerator& random);
 
 /// Makes a pass's canvas from the main image's path, as MakeCanvas of its decode does; a caller
 /// may hand out a canvas kept from an earlier pass over the same file instead.
@@ -29,7 +44,8 @@ using CanvasSource = std::function<QImage(const QString& main_image_path)>;
 /// the image shows less than half of, the edited layer counted as index layers.size().
 /// Stateless; safe on any thread.
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress = {},
-                          const std::atomic<bool>* stop = nullptr, QVector<CutMark>* cut = nullptr);
+                          const std::atomic<bool>* stop = nullptr, QVector<CutMark>* cut = nullptr,
+                          const PassOptions& options = {});
 
 /// RunCompositingPass with the canvas made by `canvas_source`. With a cache, the pictures and
 /// the main image with the listed layers drawn come from it where it holds them and are kept in
@@ -37,4 +53,4 @@ QImage RunCompositingPass(const PassInput& input, const PassProgress& progress =
 QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas_source,
                               const PassProgress& progress = {},
                               const std::atomic<bool>* stop = nullptr, PassCache* cache = nullptr,
-                              QVector<CutMark>* cut = nullptr);
+                              QVector<CutMark>* cut = nullptr, const PassOptions& options = {});

@@ -7,20 +7,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <mutex>
 
 #include "engine/gif_data_check.h"
 #include "engine/heif_reader.h"
 #include "engine/image_data_check.h"
 
 namespace {
-
-// Qt refuses images above 256 MB by default; our own pixel limit is the real guard, so the
-// allocation limit only has to leave room for the largest image we accept plus decoder buffers.
-void RaiseAllocationLimitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { QImageReader::setAllocationLimit(1536); });
-}
 
 bool SizeAcceptable(const QSize& size) {
   return size.isValid() && qint64{size.width()} * size.height() <= kMaxDecodePixels;
@@ -53,7 +45,6 @@ DecodedImage DecodeData(const QByteArray& bytes) {
     case ImageDataVerdict::kPlausible:
       break;
   }
-  RaiseAllocationLimitOnce();
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -141,6 +132,8 @@ QSize ProbeSize(const QByteArray& source) {
 }
 
 }  // namespace
+
+void SetImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMb); }
 
 QImage BytesToBitmap(const QByteArray& bytes) { return DecodeData(bytes).image; }
 

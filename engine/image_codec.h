@@ -9,6 +9,16 @@
 /// Largest image that decodes, in pixels; larger ones fail as undecodable images do.
 inline constexpr qint64 kMaxDecodePixels = qint64{1} << 27;
 
+/// Qt refuses to decode images above 256 MB unless told otherwise; kMaxDecodePixels is the real
+/// guard, so the limit only has to leave room for the largest image accepted plus decoder buffers.
+inline constexpr int kImageAllocationLimitMb = 1536;
+
+/// Raises Qt's image allocation limit, which is process-wide, to kImageAllocationLimitMb. Every
+/// program calls it once at start-up, before any decode: main(), the test set-up
+/// (tests/support), the benchmarks and the fuzzers. Without it, images above 256 MB fail to
+/// decode.
+void SetImageAllocationLimit();
+
 /// Why an image did not decode.
 enum class DecodeFailure {
   kNone,

@@ -129,7 +129,3 @@ void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& sta
   DrawPreparedPicture(canvas, PreparePicture(overlay, stamp.zoom, stamp.rotate_flip), stamp,
                       random);
 }
-
-void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& stamp) {
-  StampPicture(canvas, overlay, stamp, *QRandomGenerator::global());
-}

@@ -27,4 +27,3 @@ void DrawPreparedPicture(QImage& canvas, const QImage& prepared, const PictureSt
 /// PreparePicture and DrawPreparedPicture in one. A null overlay draws nothing.
 void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& stamp,
                   QRandomGenerator& random);
-void StampPicture(QImage& canvas, const QImage& overlay, const PictureStamp& stamp);

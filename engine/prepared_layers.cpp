@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <algorithm>
 
 #include "engine/compositing_pass.h"
@@ -130,10 +131,12 @@ QVector<CutMark> PreparedLayers::CutLayers(const QSize& size) const {
 }
 
 void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement) const {
+  // Random placements take fresh anchors on each canvas.
+  QRandomGenerator random = QRandomGenerator::securelySeeded();
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
     const PlacedLayer& placed = placement.layers[i];
-    DrawPassLayer(canvas, placed.layer, placed.picture);
+    DrawPassLayer(canvas, placed.layer, placed.picture, random);
   }
 }
 
@@ -222,12 +225,14 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
   QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
   if (canvas.isNull()) return {};
   canvas.fill(Qt::transparent);
-  // Each layer alone, as drawn onto a clear canvas; clear again where it drew.
+  // Each layer alone, as drawn onto a clear canvas; clear again where it drew. No layer here has
+  // a random placement (those are never stacked), so the generator is never drawn from.
+  QRandomGenerator unused_random;
   Stack stack;
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
     const PlacedLayer& placed = placement.layers[i];
-    DrawPassLayer(canvas, placed.layer, placed.picture);
+    DrawPassLayer(canvas, placed.layer, placed.picture, unused_random);
     const QRect area = DrawnArea(canvas, Reach(placed, size));
     if (area.isEmpty()) continue;
     stack.append(Patch{area.topLeft(), canvas.copy(area)});

@@ -24,7 +24,8 @@ class QColorSpace;
 /// which blends as drawing the layer itself does, at a fraction of the cost of laying out and
 /// filling text again. Other canvases get the layers drawn one by one, as the pass draws them.
 /// Layers are drawn in the canvas's colour space (see LayerColour): for each space met, a
-/// converted copy of the layers is made once. Draw is safe on several threads at once.
+/// converted copy of the layers is made once. Random placements (10) take fresh anchors on each
+/// canvas. Draw is safe on several threads at once.
 class PreparedLayers {
  public:
   enum class LayerState {

@@ -30,7 +30,9 @@ QByteArray PicToPic(const QByteArray& image, const QByteArray& overlay, int plac
                     int zoom, int repeat_count, int rotate_flip) {
   QImage canvas = MakeCanvas(BytesToBitmap(image));
   if (canvas.isNull()) return {};
+  // A random placement (10) takes fresh anchors on each call.
+  QRandomGenerator random = QRandomGenerator::securelySeeded();
   StampPicture(canvas, BytesToBitmap(overlay),
-               PictureStamp{placement, x, y, zoom, repeat_count, rotate_flip});
+               PictureStamp{placement, x, y, zoom, repeat_count, rotate_flip}, random);
   return BitmapToPng(canvas);
 }

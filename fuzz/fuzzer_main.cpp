@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include IMAROK_FUZZ_HEADER
+#include "engine/image_codec.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** argv) {
   // Fonts and image plugins need an application. It gets the program name only: libFuzzer reads
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** argv) {
   static const QGuiApplication* const application =
       new QGuiApplication(application_argc, application_argv);
   Q_UNUSED(application);
+  SetImageAllocationLimit();
   return 0;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/compositing_pass.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <atomic>
 
 #include "document/layer_editing.h"
@@ -260,6 +262,39 @@ class CompositingPassTest : public QObject {
     const QImage result = RunCompositingPass(
         BuildPassInput(white_path_, table.Rows(), PreviewMode::kPicture, {}, edited));
     QCOMPARE(BoundingBox(result, IsNotWhite), QRect(50, 60, 40, 10));
+  }
+
+  // Random placements repeat with a seed and differ without one; the pictures are prepared on the
+  // pool given, or on the calling thread while that pool is busy.
+  void RandomPlacementFollowsTheSeed() {
+    PassLayer bar;
+    bar.kind = PassLayer::Kind::kPicture;
+    bar.picture_path = bar_path_;
+    bar.picture = PictureStamp{kRandomPlacement, 0, 0, 100, 4, 0};
+    const PassInput input{white_path_, {bar, bar}, std::nullopt};
+    const auto seeded = [&input](quint32 seed) {
+      PassOptions options;
+      options.random_seed = seed;
+      return RunCompositingPass(input, {}, nullptr, nullptr, options);
+    };
+    const QImage first = seeded(7);
+    QVERIFY(!SamePixels(first, BytesToBitmap(ReadFileBytes(white_path_))));
+    QVERIFY(SamePixels(seeded(7), first));
+
+    bool differs = false;
+    for (int i = 0; i < 20 && !differs; ++i)
+      differs = !SamePixels(RunCompositingPass(input), first);
+    QVERIFY(differs);
+
+    QThreadPool busy;
+    busy.setMaxThreadCount(1);
+    QSemaphore release;
+    busy.start([&release] { release.acquire(); });
+    PassOptions options;
+    options.pool = &busy;
+    options.random_seed = 7;
+    QVERIFY(SamePixels(RunCompositingPass(input, {}, nullptr, nullptr, options), first));
+    release.release();
   }
 
  private:

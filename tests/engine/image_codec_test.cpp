@@ -1,6 +1,7 @@
 #include "engine/image_codec.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +117,11 @@ class ImageCodecTest : public QObject {
 
  private slots:
   void initTestCase() { QVERIFY(tmp_.isValid()); }
+
+  // The test set-up raises Qt's limit as main() does; decoding itself never changes it.
+  void AllocationLimitIsSetAtStartUp() {
+    QCOMPARE(QImageReader::allocationLimit(), kImageAllocationLimitMb);
+  }
 
   void UndecodableBytesGiveNull_data() {
     QTest::addColumn<QByteArray>("bytes");

@@ -1,5 +1,6 @@
 #include "engine/layer_placement.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -231,8 +232,9 @@ class LayerPlacementTest : public QObject {
         PlaceLayer(Caption(Relative(anchor, offset, offset, size)), QImage(), canvas);
     QVERIFY(text.layer.text.size <= 16 * 64);
     QImage drawn = SolidImage(64, 48, Qt::white, QImage::Format_ARGB32_Premultiplied);
-    DrawPassLayer(drawn, text.layer, QImage());
-    DrawPassLayer(drawn, picture.layer, picture.picture);
+    QRandomGenerator unused_random;  // anchored layers draw no random anchors
+    DrawPassLayer(drawn, text.layer, QImage(), unused_random);
+    DrawPassLayer(drawn, picture.layer, picture.picture, unused_random);
     QCOMPARE(drawn.size(), canvas);
   }
 };

@@ -1,6 +1,7 @@
 #include "engine/stamping.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "engine/image_codec.h"
@@ -84,7 +85,8 @@ class StampingTest : public QObject {
     QImage canvas = MakeCanvas(BytesToBitmap(main));
     StampText(canvas, texts[0]);
     const QImage decoded_overlay = BytesToBitmap(overlay);
-    for (const PictureStamp& p : pictures) StampPicture(canvas, decoded_overlay, p);
+    QRandomGenerator unused_random;  // no random placement among them
+    for (const PictureStamp& p : pictures) StampPicture(canvas, decoded_overlay, p, unused_random);
     StampText(canvas, texts[1]);
     StampText(canvas, texts[2]);
 
