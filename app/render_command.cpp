@@ -18,8 +18,8 @@
 #include "app/progress_line.h"
 #include "app/render_options.h"
 #include "app/render_plan.h"
+#include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
-#include "document/pass_snapshot.h"
 #include "engine/prepared_layers.h"
 
 namespace {
@@ -107,7 +107,7 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     return kExitFailed;
   }
   if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
-  PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kNone);
+  PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kBatch);
   if (!options.fit) {
     // Pixels: layers keep their pixel values on every image; anchored layers keep their layout.
     for (PassLayer& layer : input.layers) layer.design = QSize();

@@ -31,7 +31,7 @@
 #include "bench/bench_table.h"
 #include "bench/bench_timer.h"
 #include "bench/child_process.h"
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 #include "document/row_layout.h"
 #include "engine/image_codec.h"
 #include "engine/text_stamp.h"
@@ -186,7 +186,7 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
     table.Print();
     return false;
   }
-  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kNone);
+  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kBatch);
   const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
 
   // The first run reads the inputs into the page cache for everybody.

@@ -15,7 +15,7 @@
 #include "bench/bench_table.h"
 #include "bench/bench_timer.h"
 #include "bench/child_process.h"
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/stamping.h"
@@ -54,7 +54,7 @@ void Save(const QImage& image) {
 
 PassInput BenchPassInput(const QString& main_path, const QString& logo_path) {
   const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
-  return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kNone);
+  return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kBatch);
 }
 
 // The per-row design: every layer decodes the working image and encodes it as PNG again.

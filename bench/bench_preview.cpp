@@ -12,8 +12,8 @@
 #include "bench/bench_layers.h"
 #include "bench/bench_table.h"
 #include "bench/bench_timer.h"
+#include "document/build_pass_input.h"
 #include "document/layer_editing.h"
-#include "document/pass_snapshot.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 
 class QAbstractItemModel;
 class QWidget;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 #include "editor/window_fit.h"
 
 class Clipboard;

@@ -10,7 +10,7 @@
 
 #include "app/batch_renderer.h"
 #include "cli_fixtures.h"
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/prepared_layers.h"
@@ -125,7 +125,7 @@ class RenderCommandTest : public QObject {
     QVERIFY(rows);
     for (const QString& input : inputs) {
       const QImage expected =
-          RunCompositingPass(BuildPassInput(Path("in/" + input), *rows, PreviewMode::kNone));
+          RunCompositingPass(BuildPassInput(Path("in/" + input), *rows, PreviewMode::kBatch));
       const QImage written(Path("out/" + QFileInfo(input).completeBaseName() + ".png"));
       QCOMPARE(MaxDifference(written, expected), 0);
     }

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class RowLayoutTest : public QObject {
     QVERIFY(again.layout == layout);
     QCOMPARE(again.design, design);
     written.cells[kKindColumn] = kPictureKind;
-    const PassInput input = BuildPassInput(QString(), {written}, PreviewMode::kNone);
+    const PassInput input = BuildPassInput(QString(), {written}, PreviewMode::kBatch);
     QVERIFY(input.layers[0].layout == layout);
     QCOMPARE(input.layers[0].design, design);
   }

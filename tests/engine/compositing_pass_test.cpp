@@ -6,9 +6,9 @@
 #include <QThreadPool>
 #include <atomic>
 
+#include "document/build_pass_input.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
-#include "document/pass_snapshot.h"
 #include "engine/image_codec.h"
 #include "engine/stamping.h"
 #include "test_images.h"
@@ -55,7 +55,8 @@ class CompositingPassTest : public QObject {
         << PreviewMode::kText;
     QTest::newRow("png with alpha, picture edited")
         << Encode(Gradient(160, 100, true)) << PreviewMode::kPicture;
-    QTest::newRow("png, nothing edited") << Encode(Gradient(160, 100, false)) << PreviewMode::kNone;
+    QTest::newRow("png, nothing edited")
+        << Encode(Gradient(160, 100, false)) << PreviewMode::kBatch;
   }
   void MatchesChainedStamping() {
     QFETCH(QByteArray, main);
@@ -233,7 +234,7 @@ class CompositingPassTest : public QObject {
     table.SetCellText(0, kKindColumn, QStringLiteral("txt"));
     table.SetCellText(0, kZoomColumn, QStringLiteral("100"));
     const QImage result =
-        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kNone));
+        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kBatch));
     QCOMPARE(BoundingBox(result, IsNotWhite), file_exists ? QRect(3, 4, 40, 10) : QRect());
   }
 
@@ -246,7 +247,7 @@ class CompositingPassTest : public QObject {
     picture.rotation = QStringLiteral("90");
     AddPictureLayer(table, picture);
     const QImage result =
-        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kNone));
+        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kBatch));
     QCOMPARE(BoundingBox(result, IsNotWhite), QRect(7, 8, 40, 10));
   }
 

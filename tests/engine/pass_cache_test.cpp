@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "document/build_pass_input.h"
 #include "document/layer_editing.h"
-#include "document/pass_snapshot.h"
 #include "engine/canvas_buffers.h"
 #include "engine/compositing_pass.h"
 #include "engine/main_image_cache.h"
@@ -120,7 +120,7 @@ class PassCacheTest : public QObject {
     const QString big = WriteFile(dir.filePath("big.png"), Encode(SolidImage(400, 400, Qt::red)));
     PassCache cache;
     const QImage canvas = SolidImage(50, 50, Qt::white, QImage::Format_ARGB32_Premultiplied);
-    cache.KeepListed(BuildPassInput(main, {}, PreviewMode::kNone), canvas);
+    cache.KeepListed(BuildPassInput(main, {}, PreviewMode::kBatch), canvas);
     QVERIFY(!cache.PreparedPicture(big, 100, 0).isNull());
     QCOMPARE(cache.Bytes(), canvas.sizeInBytes());
   }

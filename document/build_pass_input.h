@@ -7,14 +7,14 @@
 #include "document/layer_row.h"
 #include "engine/pass_input.h"
 
-/// What the edited layer of a preview is.
-enum class PreviewMode { kText = 0, kPicture = 1, kNone = 2 };
+/// What the edited layer of a pass is: a text or a picture in the preview, none in a batch.
+enum class PreviewMode { kText = 0, kPicture = 1, kBatch = 2 };
 
 /// Turns the layer list and the edited layer into a pass's input, as the preview draws it:
 /// "Txt" rows (exactly) are texts with the mapped style and hint (kept from the previous text row
 /// when an index is out of range), every other row a picture from cell 9, unturned, at (x, y),
 /// drawn once, placed by the row's layout cells where it has them (a bad cell is left out). Cells
-/// 0 and 12 are never read. kNone adds no edited layer (a batch); neither does an edited layer
+/// 0 and 12 are never read. kBatch adds no edited layer; neither does an edited layer
 /// equal to the last row (SameLayer), which that row already draws.
 PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>& rows,
                          PreviewMode mode, const TextLayerFields& text = {},

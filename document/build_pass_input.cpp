@@ -1,4 +1,4 @@
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
   }
   // The edited layer that was just added to the list (and not changed since) is that row: drawn
   // once, not twice.
-  if (!rows.isEmpty() && mode != PreviewMode::kNone &&
+  if (!rows.isEmpty() && mode != PreviewMode::kBatch &&
       SameLayer(rows.back(),
                 mode == PreviewMode::kText ? TextLayerRow(text) : PictureLayerRow(picture))) {
     return input;

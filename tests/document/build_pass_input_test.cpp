@@ -1,4 +1,4 @@
-#include "document/pass_snapshot.h"
+#include "document/build_pass_input.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ using StyleHint = QPair<int, int>;
 
 }  // namespace
 
-class PassSnapshotTest : public QObject {
+class BuildPassInputTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -60,7 +60,7 @@ class PassSnapshotTest : public QObject {
       rows << Row(QStringLiteral("Txt"), styles[i], modes[i]);
       rows << Row(QStringLiteral("Pic"), QStringLiteral("4"), QStringLiteral("4"));
     }
-    const PassInput input = BuildPassInput(QStringLiteral("main.png"), rows, PreviewMode::kNone);
+    const PassInput input = BuildPassInput(QStringLiteral("main.png"), rows, PreviewMode::kBatch);
     QCOMPARE(input.layers.size(), rows.size());
     for (int i = 0; i < mapped.size(); ++i) {
       const PassLayer& layer = input.layers[2 * i];
@@ -71,7 +71,7 @@ class PassSnapshotTest : public QObject {
 
   void TextRowCells() {
     const PassInput input = BuildPassInput(QStringLiteral("main.png"), {Row(QStringLiteral("Txt"))},
-                                           PreviewMode::kNone);
+                                           PreviewMode::kBatch);
     QCOMPARE(input.main_image_path, QStringLiteral("main.png"));
     QVERIFY(!input.edited);
     const TextStamp& t = input.layers.at(0).text;
@@ -95,7 +95,7 @@ class PassSnapshotTest : public QObject {
   }
   void OtherKindsArePictures() {
     QFETCH(QString, kind);
-    const PassInput input = BuildPassInput(QString(), {Row(kind)}, PreviewMode::kNone);
+    const PassInput input = BuildPassInput(QString(), {Row(kind)}, PreviewMode::kBatch);
     const PassLayer& layer = input.layers.at(0);
     QCOMPARE(layer.kind, PassLayer::Kind::kPicture);
     QCOMPARE(layer.picture_path, QStringLiteral("/pics/a.png"));
@@ -182,5 +182,5 @@ class PassSnapshotTest : public QObject {
   }
 };
 
-QTEST_MAIN(PassSnapshotTest)
-#include "pass_snapshot_test.moc"
+QTEST_MAIN(BuildPassInputTest)
+#include "build_pass_input_test.moc"
