@@ -9,7 +9,6 @@ namespace {
 
 struct ColumnInfo {
   const char* title;
-  int width;
   Qt::Alignment alignment;
 };
 
@@ -17,13 +16,11 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 constexpr std::array<ColumnInfo, kAllColumnCount> kColumns = {{
-    {"No.", 40, kLeft},        {"Type", 50, kCentre},     {"Position-X", 75, kLeft},
-    {"Position-Y", 75, kLeft}, {"Size", 50, kCentre},     {"T-Color", 60, kLeft},
-    {"T-Type", 55, kLeft},     {"T-Mode", 55, kLeft},     {"T-TF", 100, kLeft},
-    {"T-Text", 100, kLeft},    {"T-Tp", 40, kLeft},       {"P-Zoom", 50, kLeft},
-    {"P-Rotate", 70, kLeft},   {"L-Anchor", 55, kCentre}, {"L-Unit", 45, kCentre},
-    {"L-X", 50, kLeft},        {"L-Y", 50, kLeft},        {"L-Size", 50, kLeft},
-    {"Design", 75, kLeft},
+    {"No.", kLeft},      {"Type", kCentre},     {"Position-X", kLeft}, {"Position-Y", kLeft},
+    {"Size", kCentre},   {"T-Color", kLeft},    {"T-Type", kLeft},     {"T-Mode", kLeft},
+    {"T-TF", kLeft},     {"T-Text", kLeft},     {"T-Tp", kLeft},       {"P-Zoom", kLeft},
+    {"P-Rotate", kLeft}, {"L-Anchor", kCentre}, {"L-Unit", kCentre},   {"L-X", kLeft},
+    {"L-Y", kLeft},      {"L-Size", kLeft},     {"Design", kLeft},
 }};
 
 bool ValidColumn(int column) { return column >= 0 && column < kAllColumnCount; }
@@ -177,10 +174,6 @@ QString LayerTable::ColumnTitle(int column) {
   return QString::fromLatin1(kColumns[static_cast<std::size_t>(column)].title);
 }
 
-int LayerTable::ColumnWidth(int column) {
-  return ValidColumn(column) ? kColumns[static_cast<std::size_t>(column)].width : 0;
-}
-
 Qt::Alignment LayerTable::ColumnAlignment(int column) {
   return ValidColumn(column) ? kColumns[static_cast<std::size_t>(column)].alignment : kLeft;
 }
@@ -212,8 +205,6 @@ QVariant LayerTable::headerData(int section, Qt::Orientation orientation, int ro
       return ColumnTitle(section);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(ColumnAlignment(section));
-    case kColumnWidthRole:
-      return ColumnWidth(section);
     default:
       return {};
   }

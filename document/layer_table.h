@@ -14,9 +14,6 @@ class LayerTable : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  /// Role under which headerData gives a column's width in pixels.
-  static constexpr int kColumnWidthRole = Qt::UserRole + 1;
-
   explicit LayerTable(QObject* parent = nullptr);
 
   int RowCount() const;
@@ -55,7 +52,6 @@ class LayerTable : public QAbstractTableModel {
   static int ColumnCount() { return kAllColumnCount; }
   /// The header title of a column ("No.", "Type", ...); empty for a column that does not exist.
   static QString ColumnTitle(int column);
-  static int ColumnWidth(int column);
   static Qt::Alignment ColumnAlignment(int column);
 
   int rowCount(const QModelIndex& parent = {}) const override;

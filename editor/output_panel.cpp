@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <array>
+#include <cstddef>
 
 #include "document/layer_table.h"
 #include "editor/control_factory.h"
@@ -12,6 +14,12 @@
 namespace {
 
 constexpr int kListRowHeight = 18;
+
+// Each column's width in pixels, by LayerColumn and LayoutColumn: the 13, then the layout cells.
+constexpr std::array<int, kAllColumnCount> kColumnWidths = {
+    40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50, 70,  // No. .. P-Rotate
+    55, 45, 50, 50, 50, 75,                                // L-Anchor .. Design
+};
 
 QTableView* MakeList(LayerTable* table, QWidget* parent) {
   auto* list = Place(new QTableView(parent), QStringLiteral("列表"), {11, 15, 821, 168});
@@ -29,9 +37,8 @@ QTableView* MakeList(LayerTable* table, QWidget* parent) {
   header->setSectionsClickable(false);
   header->setHighlightSections(false);
   list->setItemDelegateForColumn(kColourColumn, new FittedTextDelegate(list));
-  for (int column = 0; column < table->columnCount(); ++column) {
-    header->resizeSection(
-        column, table->headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt());
+  for (int column = 0; column < kAllColumnCount; ++column) {
+    header->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
   }
   // The layout columns follow the 13 at their own widths; the view scrolls sideways to them.
   header->setStretchLastSection(false);

@@ -195,37 +195,33 @@ class LayerTableTest : public QObject {
     QCOMPARE(moved.data().toString(), QStringLiteral("2:3"));
   }
 
-  void ColumnsHaveTitlesWidthsAlignments_data() {
+  // Widths are the view's (the output panel's); the model gives titles and alignments.
+  void ColumnsHaveTitlesAndAlignments_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("width");
     QTest::addColumn<bool>("centred");
     const struct {
       const char* title;
-      int width;
       bool centred;
-    } columns[] = {{"No.", 40, false},        {"Type", 50, true},     {"Position-X", 75, false},
-                   {"Position-Y", 75, false}, {"Size", 50, true},     {"T-Color", 60, false},
-                   {"T-Type", 55, false},     {"T-Mode", 55, false},  {"T-TF", 100, false},
-                   {"T-Text", 100, false},    {"T-Tp", 40, false},    {"P-Zoom", 50, false},
-                   {"P-Rotate", 70, false},   {"L-Anchor", 55, true}, {"L-Unit", 45, true},
-                   {"L-X", 50, false},        {"L-Y", 50, false},     {"L-Size", 50, false},
-                   {"Design", 75, false}};
+    } columns[] = {
+        {"No.", false},      {"Type", true},     {"Position-X", false}, {"Position-Y", false},
+        {"Size", true},      {"T-Color", false}, {"T-Type", false},     {"T-Mode", false},
+        {"T-TF", false},     {"T-Text", false},  {"T-Tp", false},       {"P-Zoom", false},
+        {"P-Rotate", false}, {"L-Anchor", true}, {"L-Unit", true},      {"L-X", false},
+        {"L-Y", false},      {"L-Size", false},  {"Design", false}};
     for (int c = 0; c < 19; ++c) {
       QTest::addRow("%d %s", c, columns[c].title)
-          << c << QString::fromLatin1(columns[c].title) << columns[c].width << columns[c].centred;
+          << c << QString::fromLatin1(columns[c].title) << columns[c].centred;
     }
   }
-  void ColumnsHaveTitlesWidthsAlignments() {
+  void ColumnsHaveTitlesAndAlignments() {
     QFETCH(int, column);
     QFETCH(QString, title);
-    QFETCH(int, width);
     QFETCH(bool, centred);
     LayerTable table;
     table.AppendRow();
     QCOMPARE(LayerTable::ColumnTitle(column), title);
     QCOMPARE(table.headerData(column, Qt::Horizontal).toString(), title);
-    QCOMPARE(table.headerData(column, Qt::Horizontal, LayerTable::kColumnWidthRole).toInt(), width);
     // Views read the alignment as an int.
     const auto horizontal = [](const QVariant& v) {
       return Qt::Alignment(v.toInt()) & Qt::AlignHorizontal_Mask;
