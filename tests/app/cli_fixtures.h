@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
+#include "image_compare.h"
 
 // Running commands in the test process, and the files they work on.
 
@@ -53,22 +54,6 @@ inline QImage Photo(int width, int height, int seed) {
     }
   }
   return image;
-}
-
-// Largest difference of any channel at any pixel, compared as straight ARGB; -1 for other sizes.
-inline int MaxDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-  int worst = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    for (int col = 0; col < x.width(); ++col) {
-      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-      worst = std::max({worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                        qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
-    }
-  }
-  return worst;
 }
 
 // One text layer of a layer JSON text.

@@ -79,11 +79,6 @@ QByteArray TiffWithFarStrip() {
   return tiff;
 }
 
-bool Within(QRgb a, QRgb b, int tolerance) {
-  return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-         qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 }  // namespace
 
 class RenderCommandTest : public QObject {
@@ -309,14 +304,13 @@ class RenderCommandTest : public QObject {
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QImage written(Path("out/" + output));
     QCOMPARE(written.colorSpace(), decoded_input.colorSpace());
-    QVERIFY(Within(written.pixel(215, 115), decoded_input.pixel(215, 115), tolerance));
+    QVERIFY(Near(written.pixel(215, 115), decoded_input.pixel(215, 115), tolerance));
 
     QImage as_srgb = written.convertToFormat(QImage::Format_RGB32);
     if (p3) as_srgb.convertToColorSpace(QColorSpace::SRgb);
     int matching = 0;
     for (int y = 0; y < as_srgb.height(); ++y) {
-      for (int x = 0; x < as_srgb.width(); ++x)
-        matching += Within(as_srgb.pixel(x, y), srgb_text, 2);
+      for (int x = 0; x < as_srgb.width(); ++x) matching += Near(as_srgb.pixel(x, y), srgb_text, 2);
     }
     QVERIFY2(matching > 200, qPrintable(QString::number(matching)));
   }

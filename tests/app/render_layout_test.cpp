@@ -9,19 +9,6 @@
 
 namespace {
 
-// The smallest rectangle where the two images differ; empty when they do not.
-QRect Changed(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  QRect box;
-  for (int row = 0; row < x.height(); ++row) {
-    for (int col = 0; col < x.width(); ++col) {
-      if (x.pixel(col, row) != y.pixel(col, row)) box |= QRect(col, row, 1, 1);
-    }
-  }
-  return box;
-}
-
 // A 60 × 60 logo drawn at zoom 80 (48 × 48) 12 pixels in from the bottom-right corner of a
 // 600 × 400 photo, made there (design size) with `extra` members after the twelve.
 QString CornerLogo(const QString& extra = QStringLiteral(R"(,"PicL_Design":"600x400")")) {
@@ -74,7 +61,7 @@ class RenderLayoutTest : public QObject {
     const QList<QRect> boxes = {same, portrait, small};
     for (int i = 0; i < names.size(); ++i) {
       const QImage written(Path("out/" + names[i]));
-      QCOMPARE(Changed(written, QImage(Path("in/" + names[i]))), boxes[i]);
+      QCOMPARE(ChangedArea(written, QImage(Path("in/" + names[i]))), boxes[i]);
     }
     // In pixels the logo lands off the portrait and the small photo, and says so.
     const bool reported = run.err.contains(Path("in/portrait.png") +

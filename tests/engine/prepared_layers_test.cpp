@@ -8,26 +8,9 @@
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/stamping.h"
+#include "image_compare.h"
 
 namespace {
-
-// Largest difference of any channel at any pixel; -1 when the sizes differ.
-int MaxDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  int worst = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      worst =
-          std::max({worst, qAbs(qRed(p[col]) - qRed(q[col])), qAbs(qGreen(p[col]) - qGreen(q[col])),
-                    qAbs(qBlue(p[col]) - qBlue(q[col])), qAbs(qAlpha(p[col]) - qAlpha(q[col]))});
-    }
-  }
-  return worst;
-}
 
 // A photo-like background: gradients and a pattern, so that every channel level is met.
 QImage Background(int width, int height, int seed, int alpha) {

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <functional>
 
+#include "image_compare.h"
+
 // Small images made in the tests, and pixel checks over them.
 
 inline QImage SolidImage(int width, int height, QColor colour,
@@ -43,11 +45,6 @@ inline bool IsReddish(QRgb pixel) {
   return qAlpha(pixel) > 128 && qRed(pixel) > 160 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
 }
 
-inline bool Near(QRgb a, QRgb b, int tolerance = 8) {
-  return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-         qAbs(qBlue(a) - qBlue(b)) <= tolerance && qAbs(qAlpha(a) - qAlpha(b)) <= tolerance;
-}
-
 // Pixels are compared as straight (non-premultiplied) ARGB.
 inline QRgb PixelAt(const QImage& image, int x, int y) {
   return image.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
@@ -76,11 +73,4 @@ inline QRect BoundingBox(const QImage& image, const std::function<bool(QRgb)>& m
     }
   }
   return box;
-}
-
-// Equal as drawn: compared premultiplied, so the colour of a fully transparent pixel is no
-// difference.
-inline bool SamePixels(const QImage& a, const QImage& b) {
-  return a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-         b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
