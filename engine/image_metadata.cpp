@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <exiv2/bmffimage.hpp>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
@@ -306,4 +307,40 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
     if (error) *error = QString::fromUtf8(failure.what());
     return false;
   }
+}
+
+namespace {
+
+const Exiv2::Exifdatum* FindExif(const ImageMetadata& metadata, const char* key) {
+  if (!metadata.blocks) return nullptr;
+  try {
+    const auto found = metadata.blocks->exif.findKey(Exiv2::ExifKey(key));
+    return found == metadata.blocks->exif.end() ? nullptr : &*found;
+  } catch (const std::exception&) {
+    return nullptr;  // a key the library does not know
+  }
+}
+
+}  // namespace
+
+QString ExifText(const ImageMetadata& metadata, const char* key) {
+  const Exiv2::Exifdatum* datum = FindExif(metadata, key);
+  if (!datum) return {};
+  // Text fields may be padded with NULs or spaces.
+  QString text = QString::fromStdString(datum->toString());
+  text.remove(QChar(0));
+  return text.trimmed();
+}
+
+std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key) {
+  const Exiv2::Exifdatum* datum = FindExif(metadata, key);
+  if (!datum || datum->count() == 0) return std::nullopt;
+  if (datum->typeId() == Exiv2::unsignedRational || datum->typeId() == Exiv2::signedRational) {
+    const Exiv2::Rational value = datum->toRational(0);
+    if (value.second == 0) return std::nullopt;
+    return static_cast<double>(value.first) / value.second;
+  }
+  const double value = static_cast<double>(datum->toFloat(0));
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 /// EXIF, XMP and IPTC of an image file, as read, for outputs to carry. The ICC profile travels
 /// with the decoded QImage (its QColorSpace), not here. A value type; copies share the blocks.
@@ -25,6 +26,12 @@ struct MetadataChoice {
 /// leaves it out of the image); a file the metadata library does not know gives empty metadata.
 /// Safe on several threads at once.
 ImageMetadata ReadImageMetadata(const QString& path);
+
+/// The EXIF value under `key` (as "Exif.Photo.LensModel") as text, trimmed; empty when absent.
+QString ExifText(const ImageMetadata& metadata, const char* key);
+/// The EXIF value under `key` as a number (rationals divided out); nothing when absent, not a
+/// number, or a division by zero.
+std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key);
 
 /// Writes the metadata into the encoded image `encoded` (JPEG, PNG, WebP or TIFF), made true for
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
