@@ -56,6 +56,26 @@ std::optional<StampLayout> EditedLayout(const LayoutChoice& choice, const QStrin
   return layout;
 }
 
+// The layer with what its layout replaces and its design size cleared: a laid-out row holds its
+// pixel values on its design image where the edited layer holds its offset, and the row just
+// added records the main image it was placed on.
+PassLayer MarkOnly(PassLayer layer) {
+  layer.design = QSize();
+  if (!layer.layout) return layer;
+  layer.text.x = layer.text.y = 0;
+  layer.picture.x = layer.picture.y = 0;
+  if (layer.layout->size > 0) {
+    layer.text.size = 0;
+    layer.picture.zoom = 0;
+  }
+  return layer;
+}
+
+// Whether a listed layer and the edited one draw the same mark.
+bool SameMark(const PassLayer& listed, const PassLayer& edited) {
+  return MarkOnly(listed) == MarkOnly(edited);
+}
+
 }  // namespace
 
 PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>& rows,
@@ -78,21 +98,19 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     input.layers.last().layout = placing.layout;
     input.layers.last().design = placing.design;
   }
-  // The edited layer that was just added to the list (and not changed since) is that row: drawn
-  // once, not twice.
-  if (!rows.isEmpty() && mode != PreviewMode::kBatch &&
-      SameLayer(rows.back(),
-                mode == PreviewMode::kText ? TextLayerRow(text) : PictureLayerRow(picture))) {
-    return input;
-  }
+  std::optional<PassLayer> edited;
   if (mode == PreviewMode::kText) {
     mapping.Map(text.style_index, text.mode_index);
-    input.edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
-                             text.x, text.y);
-    input.edited->layout = EditedLayout(text.layout, text.x, text.y, text.size);
+    edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
+                       text.x, text.y);
+    edited->layout = EditedLayout(text.layout, text.x, text.y, text.size);
   } else if (mode == PreviewMode::kPicture) {
-    input.edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);
-    input.edited->layout = EditedLayout(picture.layout, picture.x, picture.y, picture.zoom);
+    edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);
+    edited->layout = EditedLayout(picture.layout, picture.x, picture.y, picture.zoom);
   }
+  // The edited layer that was just added to the list (and not changed since) is that row: drawn
+  // once, not twice.
+  if (edited && !input.layers.isEmpty() && SameMark(input.layers.last(), *edited)) return input;
+  input.edited = edited;
   return input;
 }

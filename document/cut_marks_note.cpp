@@ -10,31 +10,30 @@ namespace {
 constexpr qsizetype kShownTextLength = 24;
 
 // "text "Sale"" or "picture logo.png".
-QString Described(const PassLayer& layer) {
+QString Described(const PassLayer& layer, const CutMarkWords& words) {
   if (layer.kind == PassLayer::Kind::kText) {
     QString text = layer.text.text.simplified();
     if (text.size() > kShownTextLength) text = text.left(kShownTextLength) + QStringLiteral("…");
-    return QStringLiteral("text \"%1\"").arg(text);
+    return words.text.arg(text);
   }
-  return QStringLiteral("picture ") + FileNameOfPath(layer.picture_path);
+  return words.picture.arg(FileNameOfPath(layer.picture_path));
 }
 
 }  // namespace
 
 QString CutMarksNote(const QVector<PassLayer>& layers, const QVector<CutMark>& cut,
-                     const PassLayer* edited) {
+                     const PassLayer* edited, const CutMarkWords& words) {
   QStringList parts;
   for (const CutMark& mark : cut) {
     QString name;
     if (mark.index >= 0 && mark.index < layers.size()) {
-      name = QStringLiteral("layer %1 (%2)").arg(mark.index + 1).arg(Described(layers[mark.index]));
+      name = words.listed.arg(mark.index + 1).arg(Described(layers[mark.index], words));
     } else if (edited && mark.index == layers.size()) {
-      name = QStringLiteral("the edited %1").arg(Described(*edited));
+      name = words.edited.arg(Described(*edited, words));
     } else {
       continue;
     }
-    parts << name + (mark.off_canvas ? QStringLiteral(" lands off the image")
-                                     : QStringLiteral(" is more than half cut off by its edge"));
+    parts << (mark.off_canvas ? words.off : words.cut).arg(name);
   }
-  return parts.join(QStringLiteral("; "));
+  return parts.join(words.separator);
 }

@@ -92,9 +92,4 @@ void AddPictureLayer(LayerTable& table, const PictureLayerFields& fields,
   table.AppendRow(NumberedForAppend(PictureLayerRow(fields, placing), table.RowCount()));
 }
 
-bool SameLayer(const LayerRow& a, const LayerRow& b) {
-  return std::equal(a.cells.begin() + 1, a.cells.end(), b.cells.begin() + 1) &&
-         a.layout == b.layout;
-}
-
 void ClearLayers(LayerTable& table) { table.DeleteAllRows(); }

@@ -51,8 +51,6 @@ TextLayerFields TextFieldsOfRow(const LayerRow& row);
 PictureLayerFields PictureFieldsOfRow(const LayerRow& row);
 /// The row as the table's next appended row: cell 0 the row count after the append.
 LayerRow NumberedForAppend(LayerRow row, int row_count_before);
-/// Whether two rows describe the same layer: every cell but the number equal, layout cells too.
-bool SameLayer(const LayerRow& a, const LayerRow& b);
 
 /// Appends a "Txt" row numbered by the row count after the append; nothing is checked. The
 /// layout cells come from `placing` (the fields' own layout choice is not read here).

@@ -29,7 +29,7 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
       const std::optional<QPointF> pixel = PictureAt(mouse->position().toPoint());
       const std::optional<PassLayer> layer = edited_();
       if (!pixel || !layer) return false;
-      const QRect bounds = LayerBounds(*layer);
+      const QRect bounds = LayerBounds(*layer, canvas_->Picture().size());
       if (!bounds.contains(QPoint(static_cast<int>(std::floor(pixel->x())),
                                   static_cast<int>(std::floor(pixel->y()))))) {
         return false;
@@ -37,7 +37,8 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
       canvas_->setFocus(Qt::MouseFocusReason);
       dragging_ = true;
       press_ = *pixel;
-      start_ = last_ = PositionOf(*layer);
+      start_ = MarkOf(*layer);
+      last_ = start_.topLeft();
       emit DragStarted();
       return true;
     }
@@ -46,11 +47,12 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (const std::optional<QPointF> pixel = PictureAt(mouse->position().toPoint())) {
         const QPointF moved = *pixel - press_;
-        const QPoint position = start_ + QPoint(static_cast<int>(std::lround(moved.x())),
-                                                static_cast<int>(std::lround(moved.y())));
+        const QPoint position =
+            start_.topLeft() + QPoint(static_cast<int>(std::lround(moved.x())),
+                                      static_cast<int>(std::lround(moved.y())));
         if (position != last_) {
           last_ = position;
-          emit Moved(position);
+          emit Moved(QRect(position, start_.size()));
         }
       }
       return true;
@@ -83,7 +85,9 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
         default:
           return false;
       }
-      if (const std::optional<PassLayer> layer = edited_()) emit Moved(PositionOf(*layer) + delta);
+      if (const std::optional<PassLayer> layer = edited_()) {
+        emit Moved(MarkOf(*layer).translated(delta));
+      }
       return true;
     }
     default:
@@ -101,7 +105,11 @@ std::optional<QPointF> CanvasDrag::PictureAt(const QPoint& point) const {
   return QPointF((point.x() - drawn.x() + 0.5) * scale_x, (point.y() - drawn.y() + 0.5) * scale_y);
 }
 
-QPoint CanvasDrag::PositionOf(const PassLayer& layer) {
-  return layer.kind == PassLayer::Kind::kText ? QPoint(layer.text.x, layer.text.y)
-                                              : QPoint(layer.picture.x, layer.picture.y);
+QRect CanvasDrag::MarkOf(const PassLayer& layer) const {
+  const QRect mark = LayerBounds(layer, canvas_->Picture().size());
+  if (layer.layout) return mark;
+  const QPoint position = layer.kind == PassLayer::Kind::kText
+                              ? QPoint(layer.text.x, layer.text.y)
+                              : QPoint(layer.picture.x, layer.picture.y);
+  return QRect(position, mark.size());
 }

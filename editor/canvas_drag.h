@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <functional>
 #include <optional>
 
@@ -13,7 +14,8 @@ class PreviewCanvas;
 /// Places the edited layer on the preview canvas: pressing the left button on it and dragging
 /// moves it (a press elsewhere is left to the canvas, whose click sets the position as before);
 /// with the canvas focused, the arrow keys nudge it by one pixel of the picture, Shift+arrow by
-/// ten. Positions are the layer's x and y in pixels of the picture shown.
+/// ten. Positions are the layer's x and y in pixels of the picture shown; a layer placed by a
+/// layout is placed on the picture first, and its position is the top-left of its mark.
 class CanvasDrag : public QObject {
   Q_OBJECT
 
@@ -25,8 +27,8 @@ class CanvasDrag : public QObject {
 
  signals:
   void DragStarted();
-  /// The edited layer's new x and y.
-  void Moved(const QPoint& position);
+  /// The edited layer's new place: its position and its mark's size (empty when unknown).
+  void Moved(const QRect& mark);
   void DragFinished();
 
  protected:
@@ -35,12 +37,13 @@ class CanvasDrag : public QObject {
  private:
   /// The picture's pixel under a point of the canvas, unclamped; nullopt without a picture.
   std::optional<QPointF> PictureAt(const QPoint& point) const;
-  static QPoint PositionOf(const PassLayer& layer);
+  /// The layer's position, and its mark where it lands on the picture.
+  QRect MarkOf(const PassLayer& layer) const;
 
   PreviewCanvas* canvas_;
   EditedLayer edited_;
   bool dragging_ = false;
   QPointF press_;  ///< picture pixel under the press
-  QPoint start_;   ///< the layer's position at the press
+  QRect start_;    ///< the layer's mark at the press
   QPoint last_;    ///< the position last reported
 };

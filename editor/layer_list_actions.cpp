@@ -6,9 +6,11 @@
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
+#include <utility>
 
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
+#include "editor/added_row.h"
 #include "editor/control_factory.h"
 #include "editor/layer_list_editor.h"
 #include "editor/picture_layer_panel.h"
@@ -24,14 +26,16 @@ constexpr int kButtonHeight = 29;
 
 LayerListActions::LayerListActions(LayerListEditor& editor, QTableView* list,
                                    TextLayerPanel* text_panel, PictureLayerPanel* picture_panel,
-                                   QWidget* window, QWidget* button_parent)
+                                   MainImageSize main_image_size, QWidget* window,
+                                   QWidget* button_parent)
     // Owned by the editor they drive: the window tears its children down in the order it made
     // them, and the list's last signals must not reach actions whose editor is gone.
     : QObject(&editor),
       editor_(editor),
       list_(list),
       text_panel_(text_panel),
-      picture_panel_(picture_panel) {
+      picture_panel_(picture_panel),
+      main_image_size_(std::move(main_image_size)) {
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -118,8 +122,11 @@ void LayerListActions::LoadRow(int row) {
 void LayerListActions::UpdateRow(int row) {
   const auto* table = qobject_cast<const LayerTable*>(list_->model());
   if (!table || row < 0 || row >= table->RowCount()) return;
-  editor_.Update(row, table->Rows().at(row).IsText() ? TextLayerRow(text_panel_->Fields())
-                                                     : PictureLayerRow(picture_panel_->Fields()));
+  const LayerRow& old = table->Rows().at(row);
+  QSize design = main_image_size_();
+  if (design.isEmpty()) design = ReadRowLayout(old).design;
+  editor_.Update(row, old.IsText() ? AddedTextRow(text_panel_->Fields(), design)
+                                   : AddedPictureRow(picture_panel_->Fields(), design));
 }
 
 QAction* LayerListActions::AddAction(const QString& text, const QString& button_name, int button_x,

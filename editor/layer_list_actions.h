@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QVector>
+#include <functional>
 
 class LayerListEditor;
 class PictureLayerPanel;
@@ -16,20 +18,26 @@ class TextLayerPanel;
 /// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
 /// in the list's context menu and in a row of buttons beside the output group's. A double-click
 /// (or "载入编辑") loads the row into the text or picture group by its kind; "update row" writes
-/// that group's layer back into the one selected row. The actions belong to the editor.
+/// that group's layer back into the one selected row, layout cells and all, as adding it would
+/// make it. The actions belong to the editor.
 class LayerListActions : public QObject {
   Q_OBJECT
 
  public:
+  /// The size of the main image shown; empty when there is none.
+  using MainImageSize = std::function<QSize()>;
+
   /// `button_parent` is the output group; `window` receives the undo and redo shortcuts.
   LayerListActions(LayerListEditor& editor, QTableView* list, TextLayerPanel* text_panel,
-                   PictureLayerPanel* picture_panel, QWidget* window, QWidget* button_parent);
+                   PictureLayerPanel* picture_panel, MainImageSize main_image_size,
+                   QWidget* window, QWidget* button_parent);
 
   /// The selected rows, ascending.
   QVector<int> SelectedRows() const;
   /// Loads a row into the group of its kind.
   void LoadRow(int row);
-  /// Writes the edited layer of the row's kind into the row.
+  /// Writes the edited layer of the row's kind into the row, placed on the main image shown (on
+  /// the row's own design size when none is).
   void UpdateRow(int row);
 
  private:
@@ -43,6 +51,7 @@ class LayerListActions : public QObject {
   QTableView* list_;
   TextLayerPanel* text_panel_;
   PictureLayerPanel* picture_panel_;
+  MainImageSize main_image_size_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* delete_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -10,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "document/cut_marks_note.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "editor/canvas_drag.h"
@@ -18,6 +21,7 @@
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
+#include "editor/added_row.h"
 #include "editor/layer_list_actions.h"
 #include "editor/layer_list_editor.h"
 #include "editor/live_preview.h"
@@ -114,9 +118,13 @@ void MainWindow::Build() {
   progress_->setValue(0);
   progress_->setTextVisible(false);
   canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  cut_note_ = new QLabel(face_);
+  cut_note_->setObjectName(QStringLiteral("预览警告"));
+  cut_note_->setStyleSheet(QStringLiteral("color: #b00000;"));
+  cut_note_->hide();
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
-  new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_, this,
-                       output_panel_);
+  new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_,
+                       [this] { return MainImageSize(); }, this, output_panel_);
   // Live previews draw over a main image shown already; a problem line stays as it is.
   live_ = new LivePreview(
       text_panel_, picture_panel_, table_,
@@ -142,11 +150,13 @@ void MainWindow::Build() {
   connect(picture_panel_, &PictureLayerPanel::PreviewRequested, this,
           [this] { StartPreview(PreviewMode::kPicture); });
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
-          [this] { list_editor_->Append(TextLayerRow(text_panel_->Fields())); });
-  connect(picture_panel_, &PictureLayerPanel::AddRequested, this,
-          [this] { list_editor_->Append(PictureLayerRow(picture_panel_->Fields())); });
+          [this] { list_editor_->Append(AddedTextRow(text_panel_->Fields(), MainImageSize())); });
+  connect(picture_panel_, &PictureLayerPanel::AddRequested, this, [this] {
+    list_editor_->Append(AddedPictureRow(picture_panel_->Fields(), MainImageSize()));
+  });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
+  connect(worker_.get(), &PreviewWorker::MarksCut, this, &MainWindow::ShowCutMarks);
   connect(worker_.get(), &PreviewWorker::PreviewReady, this,
           [this](const QImage& image, const QImage& shown) {
             canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
@@ -175,6 +185,8 @@ void MainWindow::Build() {
 void MainWindow::LoadMainImage() {
   const LoadedImage loaded = LoadImageFile(import_bar_->MainPath());
   canvas_->SetPicture(loaded.image, loaded.problem);
+  // The marks of another image's preview say nothing of this one.
+  cut_note_->hide();
   // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
   // says why.
   if (loaded.image.isNull()) return;
@@ -219,6 +231,9 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
                 scroll_->horizontalScrollBar()->sizeHint().height(), beside_canvas_);
   canvas_->resize(fit.canvas);
   face_->setFixedSize(fit.face);
+  // In the strip between the canvas and the face's bottom edge.
+  cut_note_->setGeometry(canvas_->x() + 4, canvas_->geometry().bottom() + 4, canvas_->width() - 8,
+                         std::max(fit.face.height() - canvas_->geometry().bottom() - 5, 0));
   setFixedSize(fit.window);
   // Keep the whole frame on the screen after a change of height.
   const QRect outer(pos(), fit.window + frame);
@@ -246,13 +261,34 @@ void MainWindow::StartPreview(PreviewMode mode) {
   SetProgressSoon(progress_, progress_->minimum(), progress_->maximum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->SetShownArea(canvas_->AreaInDevicePixels());
-  worker_->Request(BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
-                                  text_panel_->Fields(), picture_panel_->Fields()));
+  last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
+                                 text_panel_->Fields(), picture_panel_->Fields());
+  worker_->Request(last_preview_);
+}
+
+QSize MainWindow::MainImageSize() const {
+  // The canvas holds the main image, or a preview of it: the same size.
+  return canvas_->Picture().size();
+}
+
+void MainWindow::ShowCutMarks(const QVector<CutMark>& cut) {
+  const PassLayer* edited = last_preview_.edited ? &*last_preview_.edited : nullptr;
+  CutMarkWords words;
+  words.listed = UiText("第 %1 层（%2）");
+  words.edited = UiText("正在编辑的%1");
+  words.text = UiText("文字“%1”");
+  words.picture = UiText("图片 %1");
+  words.off = UiText("%1 落在图片之外");
+  words.cut = UiText("%1 被图片边缘切去一半以上");
+  words.separator = UiText("；");
+  cut_note_->setText(CutMarksNote(last_preview_.layers, cut, edited, words));
+  cut_note_->setVisible(!cut_note_->text().isEmpty());
 }
 
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {
-  text_panel_->SetPosition(pixel);
-  picture_panel_->SetPosition(pixel);
+  const QRect point(pixel, QSize(0, 0));
+  text_panel_->SetPosition(point, MainImageSize());
+  picture_panel_->SetPosition(point, MainImageSize());
 }
 
 void MainWindow::ConnectCanvasDrag() {
@@ -264,11 +300,11 @@ void MainWindow::ConnectCanvasDrag() {
             .edited;
       },
       this);
-  connect(drag, &CanvasDrag::Moved, this, [this](const QPoint& position) {
+  connect(drag, &CanvasDrag::Moved, this, [this](const QRect& mark) {
     if (live_->Mode() == PreviewMode::kPicture) {
-      picture_panel_->SetPosition(position);
+      picture_panel_->SetPosition(mark, MainImageSize());
     } else {
-      text_panel_->SetPosition(position);
+      text_panel_->SetPosition(mark, MainImageSize());
     }
   });
   connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });

@@ -19,6 +19,7 @@ class PictureLayerPanel;
 class PictureSaveFlow;
 class PreviewCanvas;
 class PreviewWorker;
+class QLabel;
 class QProgressBar;
 class QScrollArea;
 class SchemeExchange;
@@ -55,6 +56,10 @@ class MainWindow : public QWidget {
   /// Fits the canvas asked for last again (the screen or the frame changed).
   void Refit();
   void StartPreview(PreviewMode mode);
+  /// Names the layers that the last preview shows less than half of in the line under the canvas.
+  void ShowCutMarks(const QVector<CutMark>& cut);
+  /// The size of the main image on the canvas; empty when there is none.
+  QSize MainImageSize() const;
   void TakeClickedPosition(const QPoint& pixel);
   /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
   void ConnectCanvasDrag();
@@ -88,4 +93,6 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
+  QLabel* cut_note_ = nullptr;  ///< under the canvas: marks the last preview does not show whole
+  PassInput last_preview_;      ///< what the last preview request drew, to name its layers
 };

@@ -8,6 +8,7 @@
 #include "editor/edit_box.h"
 #include "editor/file_drop_filter.h"
 #include "editor/fixed_blank_label.h"
+#include "editor/layout_choice_box.h"
 #include "editor/loaded_image.h"
 #include "editor/multi_line_button.h"
 
@@ -25,6 +26,7 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
   const auto integer = EditKind::kIntegerCentred;
   // The boxes start with the edited layer's defaults; the path box with its hint.
   const PictureLayerFields start;
+  layout_ = new LayoutChoiceBox(this, QStringLiteral("图片"), {222, 0, 108, 16}, {332, 0, 44, 16});
   MakeLabel(this, QStringLiteral("标签10"), QStringLiteral("图片"), {9, 18, 26, 17});
   path_ = MakeEditBox(this, QStringLiteral("导入路径"),
                       QStringLiteral("点击右侧按钮选择或拖放至此编辑框"), {39, 15, 264, 20},
@@ -70,10 +72,12 @@ PictureLayerFields PictureLayerPanel::Fields() const {
   fields.path = path_->text();
   fields.zoom = zoom_->text();
   fields.rotation = rotation_->text();
+  fields.layout = layout_->Choice();
   return fields;
 }
 
 void PictureLayerPanel::SetFields(const PictureLayerFields& fields) {
+  layout_->SetChoice(fields.layout);
   path_->SetText(fields.path);
   x_->SetText(fields.x);
   y_->SetText(fields.y);
@@ -81,9 +85,10 @@ void PictureLayerPanel::SetFields(const PictureLayerFields& fields) {
   rotation_->SetText(fields.rotation);
 }
 
-void PictureLayerPanel::SetPosition(const QPoint& position) {
-  x_->SetText(QString::number(position.x()));
-  y_->SetText(QString::number(position.y()));
+void PictureLayerPanel::SetPosition(const QRect& mark, const QSize& image) {
+  const auto [x, y] = layout_->PositionTexts(mark, image);
+  x_->SetText(x);
+  y_->SetText(y);
 }
 
 void PictureLayerPanel::ShowThumbnail(const QString& path) {

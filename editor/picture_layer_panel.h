@@ -6,6 +6,7 @@
 #include "editor/image_open_dialog.h"
 
 class EditBox;
+class LayoutChoiceBox;
 class FileChooser;
 class QLabel;
 
@@ -21,8 +22,9 @@ class PictureLayerPanel : public QGroupBox {
   PictureLayerFields Fields() const;
   /// Writes every control from the fields (the thumbnail follows the path).
   void SetFields(const PictureLayerFields& fields);
-  /// Writes a position into `px1` and `py1`.
-  void SetPosition(const QPoint& position);
+  /// Writes where the mark goes into `px1` and `py1`: see LayoutChoiceBox::PositionTexts. A
+  /// click on the canvas passes a mark of no size at the clicked pixel.
+  void SetPosition(const QRect& mark, const QSize& image);
 
  signals:
   void PreviewRequested();
@@ -34,6 +36,7 @@ class PictureLayerPanel : public QGroupBox {
   ImageOpenDialog dialog_;
   EditBox* path_;
   QLabel* thumbnail_;
+  LayoutChoiceBox* layout_;
   EditBox* x_;
   EditBox* y_;
   EditBox* zoom_;

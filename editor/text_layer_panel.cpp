@@ -7,6 +7,7 @@
 #include "editor/colour_picker_button.h"
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
+#include "editor/layout_choice_box.h"
 #include "engine/bgr_colour.h"
 
 namespace {
@@ -26,6 +27,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   const auto integer = EditKind::kIntegerCentred;
   // The boxes start with the edited layer's defaults.
   const TextLayerFields start;
+  layout_ = new LayoutChoiceBox(this, QStringLiteral("文字"), {70, 0, 108, 16}, {180, 0, 44, 16});
   MakeLabel(this, QStringLiteral("标签1"), QStringLiteral("位置x"), {8, 16, 32, 16});
   x_ = MakeEditBox(this, QStringLiteral("px"), start.x, {40, 17, 64, 14}, integer);
   MakeLabel(this, QStringLiteral("标签2"), QStringLiteral("位置y"), {8, 33, 32, 16});
@@ -81,10 +83,12 @@ TextLayerFields TextLayerPanel::Fields() const {
   fields.family = family_->text();
   fields.text = text_->text();
   fields.opacity = opacity_->text();
+  fields.layout = layout_->Choice();
   return fields;
 }
 
 void TextLayerPanel::SetFields(const TextLayerFields& fields) {
+  layout_->SetChoice(fields.layout);
   x_->SetText(fields.x);
   y_->SetText(fields.y);
   size_->SetText(fields.size);
@@ -100,9 +104,10 @@ void TextLayerPanel::SetFields(const TextLayerFields& fields) {
   opacity_->SetText(fields.opacity);
 }
 
-void TextLayerPanel::SetPosition(const QPoint& position) {
-  x_->SetText(QString::number(position.x()));
-  y_->SetText(QString::number(position.y()));
+void TextLayerPanel::SetPosition(const QRect& mark, const QSize& image) {
+  const auto [x, y] = layout_->PositionTexts(mark, image);
+  x_->SetText(x);
+  y_->SetText(y);
 }
 
 void TextLayerPanel::ColourDigits(const QString& text) {

@@ -6,6 +6,7 @@
 
 class ColourPickerButton;
 class EditBox;
+class LayoutChoiceBox;
 class QComboBox;
 
 /// The group "添加文字": the text layer being edited, its colour picker and its two buttons.
@@ -19,8 +20,9 @@ class TextLayerPanel : public QGroupBox {
   TextLayerFields Fields() const;
   /// Writes every control from the fields; an index outside the combo's items leaves it as is.
   void SetFields(const TextLayerFields& fields);
-  /// Writes a position into `px` and `py`.
-  void SetPosition(const QPoint& position);
+  /// Writes where the mark goes into `px` and `py`: see LayoutChoiceBox::PositionTexts. A
+  /// click on the canvas passes a mark of no size at the clicked pixel.
+  void SetPosition(const QRect& mark, const QSize& image);
 
  signals:
   void PreviewRequested();
@@ -30,6 +32,7 @@ class TextLayerPanel : public QGroupBox {
   void ColourDigits(const QString& text);
   void TakePickedColour(int bgr);
 
+  LayoutChoiceBox* layout_;
   EditBox* x_;
   EditBox* y_;
   EditBox* size_;

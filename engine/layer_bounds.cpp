@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include "engine/font_lookup.h"
+#include "engine/layer_placement.h"
 #include "engine/picture_stamp.h"
 
 namespace {
@@ -24,19 +25,20 @@ QRect TextBounds(const TextStamp& stamp) {
       .toAlignedRect();
 }
 
-QRect PictureBounds(const QString& path, const PictureStamp& stamp) {
-  QImageReader reader(path);
+QRect PictureBounds(const PassLayer& layer, const QSize& image) {
+  QImageReader reader(layer.picture_path);
   reader.setAutoTransform(true);
   QSize size = reader.size();
   if (!size.isValid()) return {};
   // The size as the header gives it, turned as the decoder will turn it.
   if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
-  return QRect(QPoint(stamp.x, stamp.y), ZoomedSize(size, stamp.zoom));
+  return PictureBoxOn(layer, size, image);
 }
 
 }  // namespace
 
-QRect LayerBounds(const PassLayer& layer) {
-  return layer.kind == PassLayer::Kind::kText ? TextBounds(layer.text)
-                                              : PictureBounds(layer.picture_path, layer.picture);
+QRect LayerBounds(const PassLayer& layer, const QSize& image) {
+  if (layer.kind == PassLayer::Kind::kPicture) return PictureBounds(layer, image);
+  if (!DependsOnCanvas(layer) || image.isEmpty()) return TextBounds(layer.text);
+  return PlaceLayer(layer, QImage(), image).box;
 }

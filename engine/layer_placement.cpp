@@ -28,7 +28,7 @@ QRect DrawnBox(const PictureStamp& stamp, const QSize& drawn, const QSize& image
 }
 
 // The layout the layer is drawn with on this canvas, or none: drawn at its pixel values.
-std::optional<StampLayout> LayoutOn(const PassLayer& layer, const QImage& source,
+std::optional<StampLayout> LayoutOn(const PassLayer& layer, const QSize& source,
                                     const QSize& canvas) {
   if (layer.layout) return layer.layout;
   if (layer.design.isEmpty() || layer.design == canvas) return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<StampLayout> LayoutOn(const PassLayer& layer, const QImage& source
     return FittedLayout(box, layer.design, layer.text.size);
   }
   const QRect box =
-      DrawnBox(layer.picture, ZoomedSize(source.size(), layer.picture.zoom), layer.design);
+      DrawnBox(layer.picture, ZoomedSize(source, layer.picture.zoom), layer.design);
   if (box.isEmpty()) return std::nullopt;
   return FittedLayout(box, layer.design, LongerSide(box.size()));
 }
@@ -90,14 +90,21 @@ void PlaceText(PlacedLayer& placed, const StampLayout& layout, const QSize& canv
   text.y = at.y() - static_cast<int>(std::lround(box.top()));
 }
 
+// Where a picture of the source's size lands by the layout.
+QRect LaidOutPictureBox(const PictureStamp& stamp, const QSize& source, const StampLayout& layout,
+                        const QSize& canvas) {
+  const QSize size =
+      layout.size > 0
+          ? WithLongerEdge(source, Bounded(LayoutPixels(layout, layout.size, canvas), canvas))
+          : ZoomedSize(source, stamp.zoom);
+  if (size.isEmpty()) return {};
+  return QRect(LayoutTopLeft(layout, canvas, size), size);
+}
+
 void PlacePicture(PlacedLayer& placed, const QImage& source, const StampLayout& layout,
                   const QSize& canvas) {
-  const QSize size =
-      layout.size > 0 ? WithLongerEdge(source.size(),
-                                       Bounded(LayoutPixels(layout, layout.size, canvas), canvas))
-                      : ZoomedSize(source.size(), placed.layer.picture.zoom);
-  if (size.isEmpty()) return;
-  placed.box = QRect(LayoutTopLeft(layout, canvas, size), size);
+  placed.box = LaidOutPictureBox(placed.layer.picture, source.size(), layout, canvas);
+  if (placed.box.isEmpty()) return;
   const QRect visible = placed.box.intersected(QRect(QPoint(0, 0), canvas));
   if (visible.isEmpty()) return;
   placed.picture = ScaledPart(source, placed.box, visible);
@@ -122,7 +129,7 @@ PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, con
   placed.layer.layout.reset();
   placed.layer.design = QSize();
   const std::optional<StampLayout> layout =
-      DependsOnCanvas(layer) ? LayoutOn(layer, picture_source, canvas) : std::nullopt;
+      DependsOnCanvas(layer) ? LayoutOn(layer, picture_source.size(), canvas) : std::nullopt;
   if (layer.kind == PassLayer::Kind::kText) {
     if (layout) PlaceText(placed, *layout, canvas);
     placed.box = TextBox(placed.layer.text).toAlignedRect();
@@ -144,4 +151,11 @@ PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, con
 std::optional<CutMark> CutOf(const PlacedLayer& placed, int index, const QSize& canvas) {
   if (!MostlyOffCanvas(placed.box, canvas)) return std::nullopt;
   return CutMark{index, !placed.box.intersects(QRect(QPoint(0, 0), canvas))};
+}
+
+QRect PictureBoxOn(const PassLayer& layer, const QSize& source, const QSize& canvas) {
+  const std::optional<StampLayout> layout =
+      DependsOnCanvas(layer) ? LayoutOn(layer, source, canvas) : std::nullopt;
+  if (layout) return LaidOutPictureBox(layer.picture, source, *layout, canvas);
+  return DrawnBox(layer.picture, ZoomedSize(source, layer.picture.zoom), canvas);
 }

@@ -32,3 +32,7 @@ PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, con
 
 /// The cut of a placed layer on a canvas of this size; nothing when at least half of it shows.
 std::optional<CutMark> CutOf(const PlacedLayer& placed, int index, const QSize& canvas);
+
+/// Where a picture layer whose file (turned upright, unscaled) has the `source` size lands on a
+/// canvas of this size, as PlaceLayer puts it; empty when unknown. Decodes nothing.
+QRect PictureBoxOn(const PassLayer& layer, const QSize& source, const QSize& canvas);

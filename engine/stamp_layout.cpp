@@ -95,9 +95,9 @@ QPoint LayoutTopLeft(const StampLayout& layout, const QSize& canvas, const QSize
                 Clamped(Edge(Row(layout.anchor), canvas.height(), box.height(), y), reach));
 }
 
-QPointF OffsetToPoint(const StampLayout& layout, const QSize& image, const QPointF& point) {
-  const QPointF pixels(Offset(Column(layout.anchor), image.width(), 0, point.x()),
-                       Offset(Row(layout.anchor), image.height(), 0, point.y()));
+QPointF OffsetToBox(const StampLayout& layout, const QSize& image, const QRectF& box) {
+  const QPointF pixels(Offset(Column(layout.anchor), image.width(), box.width(), box.left()),
+                       Offset(Row(layout.anchor), image.height(), box.height(), box.top()));
   if (layout.unit == StampLayout::Unit::kPixels) return pixels;
   return pixels * (100.0 / std::max(std::min(image.width(), image.height()), 1));
 }
@@ -110,10 +110,10 @@ StampLayout FittedLayout(const QRectF& box, const QSize& design, double size) {
   StampLayout layout;
   layout.anchor = NearestAnchor(box, design);
   layout.unit = StampLayout::Unit::kShorterSidePercent;
-  const double percent = 100.0 / std::max(std::min(design.width(), design.height()), 1);
-  layout.x = Offset(Column(layout.anchor), design.width(), box.width(), box.left()) * percent;
-  layout.y = Offset(Row(layout.anchor), design.height(), box.height(), box.top()) * percent;
-  layout.size = size * percent;
+  const QPointF offset = OffsetToBox(layout, design, box);
+  layout.x = offset.x();
+  layout.y = offset.y();
+  layout.size = size * 100.0 / std::max(std::min(design.width(), design.height()), 1);
   return layout;
 }
 

@@ -36,9 +36,10 @@ double LayoutPixels(const StampLayout& layout, double value, const QSize& canvas
 /// nearest pixel and kept within a few canvas sizes of it (absurd offsets land off the image).
 QPoint LayoutTopLeft(const StampLayout& layout, const QSize& canvas, const QSizeF& box);
 
-/// The offset, in the layout's unit, that brings the mark's point matching its anchor (its
-/// corner, edge middle or centre; the top-left for free) to `point` of the image.
-QPointF OffsetToPoint(const StampLayout& layout, const QSize& image, const QPointF& point);
+/// The offset, in the layout's unit, that places a mark where `box` is on the image (the box's
+/// size taken as the mark's). A box of no size is a point: the offset brings the mark's point
+/// matching its anchor (its corner, edge middle or centre; the top-left for free) there.
+QPointF OffsetToBox(const StampLayout& layout, const QSize& image, const QRectF& box);
 
 /// The anchor nearest to where a box sits on an image: the third of the width and of the height
 /// its centre falls in (the middle third of both: the centre).

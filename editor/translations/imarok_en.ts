@@ -297,5 +297,81 @@ Replace the main image?</translation>
         <source>自定义宽高 %1 × %2 超出了屏幕，预览框缩为 %3 × %4，图片按比例缩小显示。</source>
         <translation>The custom size %1 × %2 does not fit on the screen: the preview is %3 × %4, the picture shrunk to fit.</translation>
     </message>
+    <message>
+        <source>自由</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>左上</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>上中</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>右上</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>右中</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>右下</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>下中</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>左中</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>锚点：位置框填的是标记从这个角、边的中点或中心向图内的偏移；自由：位置框即标记的左上角。</source>
+        <translation>Anchor: the position boxes hold the mark's offset from this corner, edge middle or centre into the image; Free: they hold its top-left corner.</translation>
+    </message>
+    <message>
+        <source>单位：像素，或图片短边的百分比（偏移与大小：文字的字号、图片的长边），标记在每张照片上保持位置和大小。</source>
+        <translation>Unit: pixels, or percent of the image's shorter side for the offset and the size (a text's em size, a picture's longer edge), so that the mark keeps its place and size on every photo.</translation>
+    </message>
+    <message>
+        <source>第 %1 层（%2）</source>
+        <translation>layer %1 (%2)</translation>
+    </message>
+    <message>
+        <source>正在编辑的%1</source>
+        <translation>the edited %1</translation>
+    </message>
+    <message>
+        <source>文字“%1”</source>
+        <translation>text "%1"</translation>
+    </message>
+    <message>
+        <source>图片 %1</source>
+        <translation>picture %1</translation>
+    </message>
+    <message>
+        <source>%1 落在图片之外</source>
+        <translation>%1 lands off the image</translation>
+    </message>
+    <message>
+        <source>%1 被图片边缘切去一半以上</source>
+        <translation>%1 is more than half cut off by its edge</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 </TS>

@@ -153,6 +153,11 @@ class BuildPassInputTest : public QObject {
     QTest::newRow("equal to an earlier row only") << "earlier row" << true;
     QTest::newRow("text preview over a picture row") << "other kind" << true;
     QTest::newRow("renumbered row still the same layer") << "renumbered" << false;
+    // The row holds its pixels on the main image it was added on, the boxes the offset.
+    QTest::newRow("laid-out text just added") << "laid out" << false;
+    QTest::newRow("laid-out text moved after adding") << "laid out, moved" << true;
+    QTest::newRow("laid-out text resized after adding") << "laid out, resized" << true;
+    QTest::newRow("text added with its design size") << "design" << false;
   }
   void EditedLayerEqualToTheLastRowIsDrawnOnce() {
     QFETCH(QString, case_name);
@@ -169,6 +174,22 @@ class BuildPassInputTest : public QObject {
       rows.append(PictureLayerRow(picture));
       if (case_name == QLatin1String("picture changed")) picture.zoom = QStringLiteral("50");
       if (case_name != QLatin1String("other kind")) mode = PreviewMode::kPicture;
+    } else if (case_name.startsWith(QLatin1String("laid out"))) {
+      text.layout = LayoutChoice{5, true};
+      text.x = QStringLiteral("3");
+      text.y = QStringLiteral("2.5");
+      text.size = QStringLiteral("8");
+      TextLayerFields pixels = text;
+      pixels.x = QStringLiteral("742");
+      pixels.y = QStringLiteral("571");
+      pixels.size = QStringLiteral("48");
+      rows.append(TextLayerRow(
+          pixels, RowLayout{StampLayout{5, StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8},
+                            QSize(800, 600)}));
+      if (case_name.endsWith(QLatin1String("moved"))) text.x = QStringLiteral("3.5");
+      if (case_name.endsWith(QLatin1String("resized"))) text.size = QStringLiteral("9");
+    } else if (case_name == QLatin1String("design")) {
+      rows.append(TextLayerRow(text, RowLayout{std::nullopt, QSize(800, 600)}));
     } else {
       rows.append(TextLayerRow(text));
       rows.back().cells[kNumberColumn] = QStringLiteral("2");

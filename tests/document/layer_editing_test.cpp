@@ -112,11 +112,6 @@ class LayerEditingTest : public QObject {
     const PictureLayerFields picture =
         PictureFieldsOfRow(PictureLayerRow({}, RowLayout{layout, QSize(6000, 4000)}));
     QCOMPARE(picture.zoom, QStringLiteral("8"));
-    // Rows differing only in a layout cell are different layers.
-    LayerRow moved = row;
-    moved.Cell(kOffsetXColumn) = QStringLiteral("4");
-    QVERIFY(SameLayer(row, row));
-    QVERIFY(!SameLayer(row, moved));
   }
 
   void NumberingFollowsRowCount() {

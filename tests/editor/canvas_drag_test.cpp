@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QTest>
 
 #include "window_harness.h"
@@ -97,6 +98,54 @@ class CanvasDragTest : public QObject {
     QTest::keyClick(h.Canvas(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(h.Position("px", "py"), text);
     QCOMPARE(h.Position("px1", "py1"), QPoint(100, 50));
+  }
+
+  // With an anchor or percent chosen, a drag of the picture writes its offset from the anchor in
+  // the chosen unit, and a click the offset that brings the mark's anchored point there. The
+  // 20 × 20 picture starts (10, 10) in from its anchor in the given unit.
+  void LaidOutPositionsAreOffsets_data() {
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<bool>("percent");
+    QTest::addColumn<QPoint>("press");  // picture pixels
+    QTest::addColumn<QPoint>("drag");   // picture pixels; none: a click
+    QTest::addColumn<QStringList>("offset");
+    QTest::newRow("bottom right, pixels: drag") << QSize(200, 100) << 5 << false << QPoint(175, 75)
+                                                << QPoint(-20, -10) << QStringList{"30", "20"};
+    // 10 % of the shorter side is 20 pixels: the picture sits at (360, 160).
+    QTest::newRow("bottom right, percent: drag") << QSize(400, 200) << 5 << true << QPoint(365, 165)
+                                                 << QPoint(-20, -10) << QStringList{"20", "15"};
+    QTest::newRow("centre, pixels: drag") << QSize(200, 100) << 9 << false << QPoint(105, 55)
+                                          << QPoint(30, -10) << QStringList{"40", "0"};
+    QTest::newRow("free, percent: drag") << QSize(400, 200) << 0 << true << QPoint(25, 25)
+                                         << QPoint(11, 10) << QStringList{"15.5", "15"};
+    QTest::newRow("bottom right, pixels: click")
+        << QSize(200, 100) << 5 << false << QPoint(50, 30) << QPoint() << QStringList{"150", "70"};
+    QTest::newRow("centre, percent: click")
+        << QSize(400, 200) << 9 << true << QPoint(100, 50) << QPoint() << QStringList{"-50", "-25"};
+  }
+  void LaidOutPositionsAreOffsets() {
+    QFETCH(QSize, image);
+    QFETCH(int, anchor);
+    QFETCH(bool, percent);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, drag);
+    QFETCH(QStringList, offset);
+    DragHarness h(image);
+    h.Find<QComboBox>(QStringLiteral("图片锚点"))->setCurrentIndex(anchor);
+    h.Find<QComboBox>(QStringLiteral("图片单位"))->setCurrentIndex(percent ? 1 : 0);
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    h.Click(QStringLiteral("图片预览"));
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    const QPoint from = h.At(press, image, 1.0);
+    const QPoint to = h.At(press + drag, image, 1.0);
+    QTest::mousePress(h.Canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(h.Canvas(), to);
+    QTest::mouseRelease(h.Canvas(), Qt::LeftButton, {}, to);
+    QCOMPARE((QStringList{h.Edit("px1")->text(), h.Edit("py1")->text()}), offset);
+    // The text group keeps its plain choice: a click gives it the pixel, a drag leaves it.
+    QCOMPARE(h.Position("px", "py"), drag.isNull() ? press : QPoint(20, 20));
   }
 
   // While the button is held, the canvas already shows the layer where it was dragged.

@@ -149,6 +149,60 @@ class ListEditingTest : public QObject {
     QCOMPARE(h.Rows(), QStringLiteral("a1 b2 c3 d4 C:\\pics\\logo.png5"));
   }
 
+  // Added on a main image, a layer records its size; laid out, its choice and offset too, with
+  // its pixels on that image in the cells older readers use. Update and load carry the layout.
+  void LaidOutLayersKeepTheirLayoutInTheList() {
+    ListHarness h;
+    const auto layout_cells = [&h](int row) {
+      const auto& cells = h.Table()->Rows().at(row).layout;
+      return QStringList(cells.begin(), cells.end());
+    };
+    QCOMPARE(layout_cells(0), QStringList(kLayoutColumnCount, QString()));  // no main image
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("m.png"), QSize(800, 600)));
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    h.Click(QStringLiteral("文字添加至列表"));
+    QCOMPARE(layout_cells(4), QStringList({"", "", "", "", "", "800x600"}));
+
+    auto* anchor = h.Find<QComboBox>(QStringLiteral("文字锚点"));
+    auto* unit = h.Find<QComboBox>(QStringLiteral("文字单位"));
+    anchor->setCurrentIndex(5);
+    unit->setCurrentIndex(1);
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("3"));
+    h.Edit(QStringLiteral("py"))->setText(QStringLiteral("2.5"));
+    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("8"));
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("e"));
+    h.Click(QStringLiteral("文字添加至列表"));
+    QCOMPARE(layout_cells(5), QStringList({"5", "%", "3", "2.5", "8", "800x600"}));
+    const LayerRow added = h.Table()->Rows().at(5);
+    QCOMPARE(added.cells[kSizeColumn], QStringLiteral("48"));  // 8 % of 600
+    QVERIFY2(added.cells[kXColumn].toInt() > 700 && added.cells[kYColumn].toInt() > 500,
+             qPrintable(added.cells[kXColumn] + " " + added.cells[kYColumn]));
+    h.Click(QStringLiteral("撤销按钮"));
+    QCOMPARE(h.Table()->RowCount(), 5);
+    h.Click(QStringLiteral("重做按钮"));
+    QCOMPARE(h.Table()->Rows().at(5), added);
+
+    h.Select({0});
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("4"));
+    h.Click(QStringLiteral("更新行按钮"));
+    QCOMPARE(layout_cells(0), QStringList({"5", "%", "4", "2.5", "8", "800x600"}));
+    QCOMPARE(h.Table()->Rows().at(0).cells[kTextColumn], QStringLiteral("e"));
+
+    const auto double_click = [&h](int row) {
+      const QPoint at = h.List()->visualRect(h.Table()->index(row, 2)).center();
+      QTest::mouseClick(h.List()->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(h.List()->viewport(), Qt::LeftButton, {}, at);
+    };
+    double_click(1);
+    QCOMPARE(anchor->currentIndex(), 0);
+    QCOMPARE(unit->currentIndex(), 0);
+    double_click(5);
+    QCOMPARE(anchor->currentIndex(), 5);
+    QCOMPARE(unit->currentIndex(), 1);
+    QCOMPARE(h.Edit(QStringLiteral("px"))->text(), QStringLiteral("3"));
+    QCOMPARE(h.Edit(QStringLiteral("字体大小"))->text(), QStringLiteral("8"));
+  }
+
   void ContextMenuOffersTheEdits() {
     ListHarness h;
     QStringList texts;

@@ -29,6 +29,7 @@ class LivePreviewTest : public QObject {
     QTest::newRow("text colour typed") << "text";
     QTest::newRow("row added") << "add";
     QTest::newRow("row undone") << "undo";
+    QTest::newRow("picture anchor chosen") << "anchor";
   }
   // No preview button is pressed: a pause after the change, the canvas shows it.
   void ChangesPreviewByThemselves() {
@@ -38,11 +39,18 @@ class LivePreviewTest : public QObject {
     h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("m.png"), QSize(200, 100)));
     h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("40"));
     h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■■"));
+    if (change == "anchor") {
+      // Left of the image; centred, its left half shows.
+      h.Edit(QStringLiteral("导入路径"))->setText(red);
+      h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("-100"));
+    }
     QTRY_VERIFY(!h.Canvas()->Picture().isNull());
     QTest::qWait(300);  // the previews of the setup are through
     QCOMPARE(RedPixels(h.Canvas()->Picture()), 0);
 
-    if (change == "picture") {
+    if (change == "anchor") {
+      h.Find<QComboBox>(QStringLiteral("图片锚点"))->setCurrentIndex(9);
+    } else if (change == "picture") {
       h.Edit(QStringLiteral("导入路径"))->setText(red);
     } else if (change == "text") {
       h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));

@@ -873,11 +873,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.messages.messages.size(), 1);
   }
 
-  // A layer just added to the list and unchanged is drawn once; changed, it is drawn on top.
+  // A layer just added to the list and unchanged is drawn once; changed, it is drawn on top. A
+  // laid-out one too, though its row holds pixels where its boxes hold the offset.
+  void EditedLayerJustAddedIsNotDrawnTwice_data() {
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<bool>("percent");
+    QTest::newRow("in pixels") << 0 << false;
+    QTest::newRow("bottom right, percent") << 5 << true;
+    QTest::newRow("centre, pixels") << 9 << false;
+  }
   void EditedLayerJustAddedIsNotDrawnTwice() {
+    QFETCH(int, anchor);
+    QFETCH(bool, percent);
     Harness h;
     h.EditRedSquareOnWhite();
     h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("128"));  // translucent
+    h.Find<QComboBox>(QStringLiteral("文字锚点"))->setCurrentIndex(anchor);
+    h.Find<QComboBox>(QStringLiteral("文字单位"))->setCurrentIndex(percent ? 1 : 0);
+    if (percent) h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("50"));
     const auto preview = [&h] {
       h.Canvas()->SetPicture({});
       h.Click(QStringLiteral("文本预览"));
@@ -897,6 +910,28 @@ class MainWindowTest : public QObject {
     QCOMPARE(preview(), once);
     h.Edit(QStringLiteral("字体透明度"))->setText(QStringLiteral("127"));
     QVERIFY(green(preview()) < green(once));  // the listed layer and the edited one over it
+  }
+
+  // The line under the canvas names a mark the preview shows less than half of.
+  void CutMarksAreNamedUnderTheCanvas() {
+    Harness h;
+    h.EditRedSquareOnWhite();
+    const auto* note = h.Find<QLabel>(QStringLiteral("预览警告"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    QVERIFY(note->isHidden());
+    h.Click(QStringLiteral("文字添加至列表"));
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("500"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(note->isVisibleTo(&h.window));
+    QCOMPARE(note->text(), QStringLiteral("正在编辑的文字“■” 落在图片之外"));
+    QVERIFY(note->geometry().top() > h.Canvas()->geometry().bottom());
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("112"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_COMPARE(note->text(), QStringLiteral("正在编辑的文字“■” 被图片边缘切去一半以上"));
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("1"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(note->isHidden());
   }
 
   void ProgressStartsAtZeroForEachPass() {

@@ -80,6 +80,15 @@ class UiLanguageTest : public QObject {
     for (const QAction* action : english.findChild<QTableView*>("列表")->actions()) {
       QVERIFY2(!chinese_text(action->text()), qPrintable(action->text()));
     }
+    // Nor a combo item or a tooltip.
+    for (const QComboBox* combo : english.findChildren<QComboBox*>()) {
+      for (int i = 0; i < combo->count(); ++i) {
+        QVERIFY2(!chinese_text(combo->itemText(i)), qPrintable(combo->itemText(i)));
+      }
+    }
+    for (const QWidget* control : english.findChildren<QWidget*>()) {
+      QVERIFY2(!chinese_text(control->toolTip()), qPrintable(control->toolTip()));
+    }
     QVERIFY(messages.messages.isEmpty());
   }
 };

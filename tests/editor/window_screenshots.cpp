@@ -67,8 +67,12 @@ int main(int argc, char* argv[]) {
   };
   edit("导入主路径", SampleMainImage(folder.filePath(QStringLiteral("photo.png"))));
   edit("导入路径", SampleLogo(folder.filePath(QStringLiteral("logo.png"))));
-  edit("px1", QStringLiteral("1600"));
-  edit("py1", QStringLiteral("900"));
+  // The logo 3 % in from the bottom-right corner, 15 % of the shorter side wide.
+  window.findChild<QComboBox*>(QStringLiteral("图片锚点"))->setCurrentIndex(5);
+  window.findChild<QComboBox*>(QStringLiteral("图片单位"))->setCurrentIndex(1);
+  edit("px1", QStringLiteral("3"));
+  edit("py1", QStringLiteral("3"));
+  edit("水印缩放", QStringLiteral("15"));
   click("图片添加至列表");
   edit("字体选择", QStringLiteral("WenQuanYi Micro Hei"));
   edit("字体大小", QStringLiteral("96"));

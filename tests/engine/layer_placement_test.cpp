@@ -119,6 +119,20 @@ class LayerPlacementTest : public QObject {
     QCOMPARE(LayoutTopLeft(pixels, QSize(200, 100), QSizeF(20, 10)), top_left);
     // 3 and 4 pixels are 3 % and 4 % of the shorter side of 200 × 100.
     QCOMPARE(LayoutTopLeft(Relative(anchor, 3, 4, 0), QSize(200, 100), QSizeF(20, 10)), top_left);
+    // The box where it landed gives back its offset, and a point of no size the offset of the
+    // box's corner, edge middle or centre that the anchor holds.
+    const QRectF box(top_left, QSizeF(20, 10));
+    QCOMPARE(OffsetToBox(pixels, QSize(200, 100), box), QPointF(3, 4));
+    QCOMPARE(OffsetToBox(Relative(anchor, 0, 0, 0), QSize(200, 100), box), QPointF(3, 4));
+    const double right = anchor >= 3 && anchor <= 5                    ? 20
+                         : (anchor == 2 || anchor == 6 || anchor == 9) ? 10
+                                                                       : 0;
+    const double down = anchor >= 5 && anchor <= 7                    ? 10
+                        : (anchor == 4 || anchor == 8 || anchor == 9) ? 5
+                                                                      : 0;
+    QCOMPARE(
+        OffsetToBox(pixels, QSize(200, 100), QRectF(top_left + QPointF(right, down), QSizeF(0, 0))),
+        QPointF(3, 4));
     // The nearest anchor of the placed box gives back the offset.
     if (anchor >= 1 && anchor <= 9) {
       const StampLayout fitted =
