@@ -1,9 +1,12 @@
 // Batch throughput of `imarok render` over 100 generated 1920 × 1080 JPEGs with the 20-layer set,
-// JPEG quality 90, with -j 1 and -j 2, beside two peers over the same files in the same run:
-// ImageMagick two processes at a time and two long-lived Pillow workers. Then the same batch as
-// four `--shard` runs in turn against one run, the same set made on 1920 × 1080 and fitted to a
-// folder of five sizes, and the peak resident size of -j 2 over 24-megapixel photos.
-// `bench_batch shard` runs the sharding comparison alone, `bench_batch mixed` the five sizes.
+// JPEG quality 90, with -j 1 and -j 2, beside the floor (jpeg_floor: decoding and encoding alone
+// on two threads) and two peers over the same files in the same run: ImageMagick two processes at
+// a time and two long-lived Pillow workers. Then the same batch as four `--shard` runs in turn
+// against one run, the same set made on 1920 × 1080 and fitted to a folder of five sizes, and -j 2
+// against the floor and its peak resident size over 24-megapixel photos. `bench_batch shard` runs
+// the sharding comparison alone, `bench_batch mixed` the five sizes, `bench_batch floor` the two
+// comparisons with the floor, and `bench_batch inputs DIR` writes the inputs and layer lists into
+// DIR (for profiling by hand).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,7 +57,10 @@ const QString kQualityText = QString::number(kQuality);
 constexpr int kRuns = 5;
 constexpr int kShardRuns = 3;
 constexpr double kPeerTarget = 1.5;
-constexpr double kScalingTarget = 1.7;
+constexpr double kScalingTarget = 1.8;
+constexpr double kSmallFloorTarget = 0.8;
+constexpr double kLargeFloorTarget = 0.95;
+constexpr int kLargeRuns = 3;
 constexpr int kShards = 4;
 constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
@@ -155,65 +161,108 @@ QByteArray PillowSpec(const PassInput& input, const QStringList& inputs, const Q
       .toJson();
 }
 
-// One core's floor: decoding one input and encoding it as the batch does, nothing drawn.
-double FloorMs(const QStringList& inputs) {
-  int next = 0;
-  return Measure(10,
-                 [&] {
-                   QImage image = DecodeImageFile(inputs[next++ % inputs.size()]);
-                   QByteArray bytes;
-                   QBuffer buffer(&bytes);
-                   buffer.open(QIODevice::WriteOnly);
-                   QImageWriter writer(&buffer, "jpeg");
-                   writer.setQuality(kQuality);
-                   writer.write(image);
-                 })
-      .wall_ms;
+// jpeg_floor over the folder on two threads; nullopt when the bench was built without it.
+std::optional<BenchSample> RunFloor(const QString& in, const QString& out) {
+#ifdef JPEG_FLOOR
+  return RunChild(QStringLiteral(JPEG_FLOOR), {in, out, QStringLiteral("2")});
+#else
+  Q_UNUSED(in);
+  Q_UNUSED(out);
+  return std::nullopt;
+#endif
 }
 
-bool BenchThroughput(const QString& dir, const BenchImages& images) {
+// imarok -j 2 (and -j 1 with `with_one`) and the floor over the same folder, `runs` times each,
+// taking turns so that a change of load on the machine meets them alike.
+struct TurnRuns {
+  Throughput one, two, floor;
+};
+
+TurnRuns RunInTurns(int images, const QString& layers, const QString& in, const QString& out,
+                    int runs, bool with_one) {
+  QVector<Throughput> ones, twos, floors;
+  const auto imarok = [&](int jobs) {
+    return MeasureBatch(
+        images, out,
+        [&] { return RunChild(kImarok, RenderArguments(layers, in, out, jobs, kQualityText)); }, 1);
+  };
+  for (int run = 0; run < runs; ++run) {
+    if (with_one) ones.append(imarok(1));
+    twos.append(imarok(2));
+    floors.append(MeasureBatch(
+        images, out, [&] { return RunFloor(in, out); }, 1));
+  }
+  return {with_one ? Median(ones) : Throughput{}, Median(twos), Median(floors)};
+}
+
+// The floor's rate and the share of it that `two` reaches, against the target.
+void AddFloorRows(BenchTable& table, const QString& label, const TurnRuns& runs, double target) {
+#ifdef JPEG_FLOOR
+  table.AddNote(label, Rate(runs.floor) + "  " + Detail(runs.floor));
+  const double share =
+      runs.floor.PerSecond() > 0 ? runs.two.PerSecond() / runs.floor.PerSecond() : 0;
+  table.AddRatio("-j 2 / floor", share, QStringLiteral(">= %1").arg(target),
+                 share >= target && !runs.floor.timing.failed);
+#else
+  Q_UNUSED(runs);
+  Q_UNUSED(target);
+  table.AddNote(label, "not built (no libturbojpeg)");
+#endif
+}
+
+// The inputs of the 1080p batch and their layer list, in `dir`: in/ and layers.json.
+bool WriteSmallBatch(const QString& dir, const BenchImages& images, int count) {
+  return WriteInputs(QDir(dir).filePath("in"), count).size() == count &&
+         WriteText(QDir(dir).filePath("layers.json"),
+                   LayerJsonText(BenchLayerRows(kSmallSize, images.logo_png)).toUtf8());
+}
+
+// The 24 MP batch: copies of the large photo in large/, and large-layers.json.
+bool WriteLargeBatch(const QString& dir, const BenchImages& images, int count) {
+  const QString in = QDir(dir).filePath("large");
+  QDir().mkpath(in);
+  for (int i = 0; i < count; ++i) {
+    const QString copy = QDir(in).filePath(QStringLiteral("large%1.jpg").arg(i));
+    if (!QFile::exists(copy) && !QFile::copy(images.large_jpeg, copy)) return false;
+  }
+  return WriteText(QDir(dir).filePath("large-layers.json"),
+                   LayerJsonText(BenchLayerRows(kLargeSize, images.logo_png)).toUtf8());
+}
+
+// With `peers` false, the runs of imarok and the floor only.
+bool BenchThroughput(const QString& dir, const BenchImages& images, bool peers) {
   const QString in = QDir(dir).filePath("in");
   const QString out = QDir(dir).filePath("out");
-  const QStringList inputs = WriteInputs(in, kImages);
   const QString layers = QDir(dir).filePath("layers.json");
   const QVector<LayerRow> rows = BenchLayerRows(kSmallSize, images.logo_png);
   BenchTable table(QStringLiteral("Batch render, %1 × 1920×1080 JPEG, %2 layers, JPEG quality %3")
                        .arg(kImages)
                        .arg(rows.size())
                        .arg(kQuality));
-  if (inputs.size() != kImages || !WriteText(layers, LayerJsonText(rows).toUtf8())) {
+  if (!WriteSmallBatch(dir, images, kImages)) {
     table.AddNote("inputs", "cannot be written");
     table.Print();
     return false;
   }
+  const QStringList inputs = QDir(in).entryList(QDir::Files, QDir::Name);
+  QStringList input_paths;
+  for (const QString& name : inputs) input_paths << QDir(in).filePath(name);
   const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kBatch);
   const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
 
   // The first run reads the inputs into the page cache for everybody.
   RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText));
-  // -j 1 and -j 2 take turns, so that a change of load on the machine meets both alike.
-  QVector<Throughput> ones, twos;
-  for (int run = 0; run < kRuns; ++run) {
-    for (int jobs : {1, 2}) {
-      (jobs == 1 ? ones : twos)
-          .append(MeasureBatch(
-              kImages, out,
-              [&] {
-                return RunChild(kImarok, RenderArguments(layers, in, out, jobs, kQualityText));
-              },
-              1));
-    }
-  }
-  const Throughput one = Median(ones);
-  const Throughput two = Median(twos);
+  const TurnRuns turns = RunInTurns(kImages, layers, in, out, kRuns, true);
+  const Throughput& one = turns.one;
+  const Throughput& two = turns.two;
 
   Throughput magick;
-  const bool magick_installed = QFileInfo(kImageMagick).isExecutable();
+  const bool magick_installed = peers && QFileInfo(kImageMagick).isExecutable();
   if (magick_installed) {
     const QString script = QDir(dir).filePath("magick.sh");
     const QString list = QDir(dir).filePath("inputs.txt");
     WriteText(script, ImageMagickScript(input, font_file, out).toUtf8());
-    WriteText(list, inputs.join('\n').toUtf8() + '\n');
+    WriteText(list, input_paths.join('\n').toUtf8() + '\n');
     magick = MeasureBatch(
         kImages, out,
         [&] {
@@ -223,10 +272,10 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
   }
 
   Throughput pillow;
-  const bool pillow_installed = QProcess::execute(kPython, {"-c", "import PIL"}) == 0;
+  const bool pillow_installed = peers && QProcess::execute(kPython, {"-c", "import PIL"}) == 0;
   if (pillow_installed) {
     const QString spec = QDir(dir).filePath("pillow.json");
-    WriteText(spec, PillowSpec(input, inputs, font_file, out));
+    WriteText(spec, PillowSpec(input, input_paths, font_file, out));
     pillow = MeasureBatch(
         kImages, out,
         [&] {
@@ -235,17 +284,15 @@ bool BenchThroughput(const QString& dir, const BenchImages& images) {
         3);
   }
 
-  const double floor_ms = FloorMs(inputs);
   table.AddNote("(1) imarok render -j 1", Rate(one) + "  " + Detail(one));
   table.AddNote("(2) imarok render -j 2", Rate(two) + "  " + Detail(two));
-  table.AddNote("(3) ImageMagick, xargs -P2 convert",
-                magick_installed ? Rate(magick) + "  " + Detail(magick) : "not installed");
-  table.AddNote("(4) Pillow, 2 long-lived workers",
-                pillow_installed ? Rate(pillow) + "  " + Detail(pillow) : "not installed");
-  table.AddNote("floor: decode + encode, one core",
-                QStringLiteral("%1 ms a photo, %2 images/s on two cores")
-                    .arg(floor_ms, 0, 'f', 1)
-                    .arg(2000 / floor_ms, 0, 'f', 1));
+  if (peers) {
+    table.AddNote("(3) ImageMagick, xargs -P2 convert",
+                  magick_installed ? Rate(magick) + "  " + Detail(magick) : "not installed");
+    table.AddNote("(4) Pillow, 2 long-lived workers",
+                  pillow_installed ? Rate(pillow) + "  " + Detail(pillow) : "not installed");
+  }
+  AddFloorRows(table, "(5) floor: jpeg_floor, 2 threads", turns, kSmallFloorTarget);
   const double peer = std::max(magick.PerSecond(), pillow.PerSecond());
   if (peer > 0) {
     table.AddRatio("(2) / faster peer", two.PerSecond() / peer,
@@ -269,8 +316,7 @@ bool BenchSharding(const QString& dir, const BenchImages& images) {
       QStringLiteral("Sharding, %1 × 1920×1080 JPEG, -j 2: one run vs %2 shards in turn")
           .arg(kImages)
           .arg(kShards));
-  if (WriteInputs(in, kImages).size() != kImages ||
-      !WriteText(layers, LayerJsonText(rows).toUtf8())) {
+  if (!WriteSmallBatch(dir, images, kImages)) {
     table.AddNote("inputs", "cannot be written");
     table.Print();
     return false;
@@ -351,16 +397,21 @@ bool BenchMixedSizes(const QString& dir, const BenchImages& images) {
   return table.Print() && !one_size.timing.failed && !five_sizes.timing.failed;
 }
 
-// The peak resident size does not grow with the number of photos: each worker holds one.
-bool BenchMemory(const QString& dir, const BenchImages& images) {
+// -j 2 against the floor on 24-megapixel photos, then the peak resident size of -j 2, which does
+// not grow with the number of photos: each worker holds one.
+bool BenchLarge(const QString& dir, const BenchImages& images) {
   const QString in = QDir(dir).filePath("large");
   const QString out = QDir(dir).filePath("large-out");
-  QDir().mkpath(in);
-  for (int i = 0; i < kLargeImages; ++i) {
-    QFile::copy(images.large_jpeg, QDir(in).filePath(QStringLiteral("large%1.jpg").arg(i)));
-  }
   const QString layers = QDir(dir).filePath("large-layers.json");
-  WriteText(layers, LayerJsonText(BenchLayerRows(kLargeSize, images.logo_png)).toUtf8());
+  BenchTable table(
+      QStringLiteral("Large photos, imarok render -j 2 over %1 × 6000×4000 JPEG (24 MP), 20 layers")
+          .arg(kLargeImages));
+  if (!WriteLargeBatch(dir, images, kLargeImages)) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  const TurnRuns turns = RunInTurns(kLargeImages, layers, in, out, kLargeRuns, false);
   qint64 peak_kb = 0;
   const Throughput run = MeasureBatch(
       kLargeImages, out,
@@ -375,21 +426,20 @@ bool BenchMemory(const QString& dir, const BenchImages& images) {
         return sample;
       },
       1);
-  BenchTable table(QStringLiteral("Memory, imarok render -j 2 over %1 × 6000×4000 JPEG (24 MP)")
-                       .arg(kLargeImages));
+  table.AddNote("imarok render -j 2", Rate(turns.two) + "  " + Detail(turns.two));
+  AddFloorRows(table, "floor: jpeg_floor, 2 threads", turns, kLargeFloorTarget);
   if (run.timing.failed) {
     table.AddNote("peak resident size", "failed");
     table.Print();
     return false;
   }
   const qint64 peak = peak_kb * 1024;
-  table.AddNote("throughput", Rate(run));
   table.AddNote(
       "decoded photo (32-bit)",
       QStringLiteral("%1 MB").arg(kLargeSize.width() * kLargeSize.height() * 4 / 1e6, 0, 'f', 0));
-  table.AddNote("peak resident size", QStringLiteral("%1 MB").arg(peak / 1e6, 0, 'f', 0));
+  table.AddNote("peak resident size, -j 2", QStringLiteral("%1 MB").arg(peak / 1e6, 0, 'f', 0));
   table.AddRatio("peak / 1 GiB", peak / double(kMemoryTarget), "< 1", peak < kMemoryTarget);
-  return table.Print();
+  return table.Print() && !turns.two.timing.failed;
 }
 
 // Runs argv[2...] from this small process and prints its peak resident size in kilobytes. A
@@ -413,21 +463,36 @@ int main(int argc, char** argv) {
   if (argc > 2 && argv[1] == kPeakRss) return PrintChildPeakRss(argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  // "inputs DIR": the batches' files for a run by hand (a profile), kept in DIR.
+  if (mode == QLatin1String("inputs")) {
+    if (argc != 3) return 2;
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(dir);
+    const std::optional<BenchImages> images = WriteBenchImages(dir);
+    const bool written = images && WriteSmallBatch(dir, *images, kImages) &&
+                         WriteLargeBatch(dir, *images, kLargeImages);
+    QTextStream(written ? stdout : stderr) << (written ? "written: " : "cannot write: ") << dir
+                                           << "/{in,large,layers.json,large-layers.json}\n";
+    return written ? 0 : 1;
+  }
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_batch");
   if (!images) return 1;
-  // "shard" or "mixed" as the argument runs that comparison alone.
-  if (argc > 1 && (argv[1] == QStringLiteral("shard") || argv[1] == QStringLiteral("mixed"))) {
-    const bool met = argv[1] == QStringLiteral("shard") ? BenchSharding(dir.path(), *images)
-                                                        : BenchMixedSizes(dir.path(), *images);
-    QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
-                                : "\nbench_batch: a target was MISSED\n");
-    return 0;
+  bool met = true;
+  if (mode == QLatin1String("shard")) {
+    met = BenchSharding(dir.path(), *images);
+  } else if (mode == QLatin1String("mixed")) {
+    met = BenchMixedSizes(dir.path(), *images);
+  } else if (mode == QLatin1String("floor")) {
+    met = BenchThroughput(dir.path(), *images, false);
+    met = BenchLarge(dir.path(), *images) && met;
+  } else {
+    met = BenchThroughput(dir.path(), *images, true);
+    met = BenchSharding(dir.path(), *images) && met;
+    met = BenchMixedSizes(dir.path(), *images) && met;
+    met = BenchLarge(dir.path(), *images) && met;
   }
-  bool met = BenchThroughput(dir.path(), *images);
-  met = BenchSharding(dir.path(), *images) && met;
-  met = BenchMixedSizes(dir.path(), *images) && met;
-  met = BenchMemory(dir.path(), *images) && met;
   QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
                               : "\nbench_batch: a target was MISSED\n");
   return 0;
