@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/async_writer.h"
+#include "engine/canvas_memory.h"
 
 namespace {
 
@@ -70,12 +71,13 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
   std::vector<std::thread> workers;
   for (int i = 0; i < count; ++i) {
     workers.emplace_back([&] {
+      CanvasMemory memory;  // each photo is decoded into the block the previous one used
       while (!stopping) {
         const int index = next++;
         if (index >= total) break;
         QElapsedTimer timer;
         timer.start();
-        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding, strict);
+        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding, strict, &memory);
         if (!rendered.ok) {
           mailbox.Post(index, {false, rendered.note, timer.elapsed()});
           continue;

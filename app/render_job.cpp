@@ -19,8 +19,8 @@ RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
 }  // namespace
 
 RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
-                               const OutputEncoding& encoding, bool strict) {
-  DecodedImage decoded = DecodeImageFileWithReason(job.input);
+                               const OutputEncoding& encoding, bool strict, CanvasMemory* memory) {
+  DecodedImage decoded = DecodeImageFileWithReason(job.input, memory);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
       break;

@@ -5,6 +5,7 @@
 
 #include "app/render_plan.h"
 
+class CanvasMemory;
 class PreparedLayers;
 
 /// What became of one job: written or not, and why (a note may come with a written output).
@@ -24,6 +25,8 @@ struct RenderedImage {
 /// Decodes the input (upright), draws the layers and encodes the result with the input's colour
 /// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
 /// read are named in the note. A layer that the image shows less than half of is named in the
-/// note too, and with `strict` fails the image. Safe on several threads at once.
+/// note too, and with `strict` fails the image. The decoded image takes its memory from `memory`
+/// when given (one per thread). Safe on several threads at once.
 RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
-                               const OutputEncoding& encoding, bool strict = false);
+                               const OutputEncoding& encoding, bool strict = false,
+                               CanvasMemory* memory = nullptr);

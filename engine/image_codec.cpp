@@ -11,6 +11,7 @@
 #include "engine/gif_data_check.h"
 #include "engine/heif_reader.h"
 #include "engine/image_data_check.h"
+#include "engine/jpeg_pixels.h"
 
 namespace {
 
@@ -33,9 +34,19 @@ QSize DeclaredSize(QImageReader& reader, const QByteArray& bytes) {
   return IsGifData(bytes) ? GifCanvasSize(bytes) : UprightSize(reader);
 }
 
+// A colour JPEG that needs no turning and carries no text, decoded straight into 32-bit RGB: as
+// the reader would decode it, without its per-row conversion. Null for any other image.
+QImage UprightJpegPixels(QImageReader& reader, const QByteArray& bytes, CanvasMemory* memory) {
+  if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone ||
+      !reader.textKeys().isEmpty()) {
+    return {};
+  }
+  return DecodeJpegPixels(bytes, memory);
+}
+
 DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
 
-DecodedImage DecodeData(const QByteArray& bytes) {
+DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr) {
   if (bytes.isEmpty()) return Failed(DecodeFailure::kNotAnImage);
   switch (CheckImageData(bytes)) {
     case ImageDataVerdict::kTruncated:
@@ -53,7 +64,8 @@ DecodedImage DecodeData(const QByteArray& bytes) {
   const QSize size = DeclaredSize(reader, bytes);
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
   if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
-  QImage image = reader.read();
+  QImage image = UprightJpegPixels(reader, bytes, memory);
+  if (image.isNull()) image = reader.read();
   // HEIC and AVIF: Qt has no reader for them.
   if (image.isNull() && IsHeif(bytes)) image = DecodeHeif(bytes, kMaxDecodePixels);
   if (image.isNull()) return Failed(DecodeFailure::kNotAnImage);
@@ -142,10 +154,14 @@ QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(p
 DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes) { return DecodeData(bytes); }
 
 DecodedImage DecodeImageFileWithReason(const QString& path) {
+  return DecodeImageFileWithReason(path, nullptr);
+}
+
+DecodedImage DecodeImageFileWithReason(const QString& path, CanvasMemory* memory) {
   if (path.isEmpty()) return Failed(DecodeFailure::kUnreadable);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Failed(DecodeFailure::kUnreadable);
-  return DecodeData(FileContent(file));
+  return DecodeData(FileContent(file), memory);
 }
 
 QByteArray BitmapToPng(const QImage& image) {

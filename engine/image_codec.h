@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class CanvasMemory;
+
 /// Conversions between encoded image bytes and decoded images. Stateless; safe on any thread.
 
 /// Largest image that decodes, in pixels; larger ones fail as undecodable images do.
@@ -45,6 +47,8 @@ QImage DecodeImageFile(const QString& path);
 /// BytesToBitmap and DecodeImageFile with the reason of a failure.
 DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes);
 DecodedImage DecodeImageFileWithReason(const QString& path);
+/// DecodeImageFileWithReason decoding a colour JPEG into memory from `memory` (see CanvasMemory).
+DecodedImage DecodeImageFileWithReason(const QString& path, CanvasMemory* memory);
 
 /// Encodes as PNG; empty bytes for a null image or a failed write.
 QByteArray BitmapToPng(const QImage& image);

@@ -6,6 +6,7 @@
 #include <QColorSpace>
 #include <QImageWriter>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/image_codec.h"
@@ -40,8 +41,7 @@ QByteArray WriteWithQt(const QImage& image, const char* format, int quality, int
   return writer.write(image) ? bytes : QByteArray();
 }
 
-struct TurboJpegFree {
-  void operator()(unsigned char* buffer) const { tjFree(buffer); }
+struct TurboJpegDestroy {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
@@ -54,26 +54,35 @@ QByteArray WriteJpeg(const QImage& opaque, int quality, ChromaSubsampling subsam
       pixels.format() != QImage::Format_ARGB32) {
     pixels = pixels.convertToFormat(QImage::Format_RGB32);
   }
-  const std::unique_ptr<void, TurboJpegFree> compressor(tjInitCompress());
+  const std::unique_ptr<void, TurboJpegDestroy> compressor(tjInitCompress());
   if (!compressor) {
     *error = QString::fromUtf8(tjGetErrorStr2(nullptr));
     return {};
   }
   // A 32-bit pixel is one native-endian word 0xAARRGGBB.
   const int pixel_format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
-  unsigned char* raw = nullptr;
-  unsigned long size = 0;
-  const int failed =
-      tjCompress2(compressor.get(), pixels.constBits(), pixels.width(),
-                  static_cast<int>(pixels.bytesPerLine()), pixels.height(), pixel_format, &raw,
-                  &size, subsampling == ChromaSubsampling::k444 ? TJSAMP_444 : TJSAMP_420,
-                  std::clamp(quality, 1, 100), 0);
-  const std::unique_ptr<unsigned char, TurboJpegFree> jpeg(raw);
-  if (failed != 0) {
+  const int sampling = subsampling == ChromaSubsampling::k444 ? TJSAMP_444 : TJSAMP_420;
+  // Written straight into the bytes returned, sized for the worst case: the library would start
+  // with 4 KB and copy into ever larger buffers. Only the written part is ever touched (and
+  // resident); squeezing gives the rest back.
+  const unsigned long capacity = tjBufSize(pixels.width(), pixels.height(), sampling);
+  if (capacity == static_cast<unsigned long>(-1) ||
+      capacity > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max())) {
+    *error = QString::fromUtf8(tjGetErrorStr2(nullptr));
+    return {};
+  }
+  QByteArray jpeg(static_cast<qsizetype>(capacity), Qt::Uninitialized);
+  auto* out = reinterpret_cast<unsigned char*>(jpeg.data());
+  unsigned long size = capacity;
+  if (tjCompress2(compressor.get(), pixels.constBits(), pixels.width(),
+                  static_cast<int>(pixels.bytesPerLine()), pixels.height(), pixel_format, &out,
+                  &size, sampling, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0) {
     *error = QString::fromUtf8(tjGetErrorStr2(compressor.get()));
     return {};
   }
-  return QByteArray(reinterpret_cast<const char*>(jpeg.get()), static_cast<qsizetype>(size));
+  jpeg.resize(static_cast<qsizetype>(size));
+  jpeg.squeeze();
+  return jpeg;
 }
 
 QByteArray WritePixels(const QImage& image, const EncodeOptions& options, QString* error) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+
+class CanvasMemory;
+
+/// Decodes the pixels of a colour (YCbCr) JPEG straight into 32-bit RGB (QImage::Format_RGB32,
+/// opaque), with the resolution and colour profile its header gives: the image Qt's JPEG reader
+/// makes of the same data, with the same library and settings, without the reader's copy of each
+/// row through 24-bit RGB. The EXIF orientation is not applied. Returns a null image for anything
+/// else (greyscale or CMYK data, a decoder error or warning, too little memory): the caller then
+/// decodes with Qt's reader, which reports and handles those cases. The pixels go into memory
+/// from `memory` when given. Safe on several threads, each with its own memory.
+QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory = nullptr);
