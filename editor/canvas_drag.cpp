@@ -47,9 +47,8 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (const std::optional<QPointF> pixel = PictureAt(mouse->position().toPoint())) {
         const QPointF moved = *pixel - press_;
-        const QPoint position =
-            start_.topLeft() + QPoint(static_cast<int>(std::lround(moved.x())),
-                                      static_cast<int>(std::lround(moved.y())));
+        const QPoint position = start_.topLeft() + QPoint(static_cast<int>(std::lround(moved.x())),
+                                                          static_cast<int>(std::lround(moved.y())));
         if (position != last_) {
           last_ = position;
           emit Moved(QRect(position, start_.size()));

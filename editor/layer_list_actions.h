@@ -29,8 +29,8 @@ class LayerListActions : public QObject {
 
   /// `button_parent` is the output group; `window` receives the undo and redo shortcuts.
   LayerListActions(LayerListEditor& editor, QTableView* list, TextLayerPanel* text_panel,
-                   PictureLayerPanel* picture_panel, MainImageSize main_image_size,
-                   QWidget* window, QWidget* button_parent);
+                   PictureLayerPanel* picture_panel, MainImageSize main_image_size, QWidget* window,
+                   QWidget* button_parent);
 
   /// The selected rows, ascending.
   QVector<int> SelectedRows() const;

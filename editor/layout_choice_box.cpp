@@ -36,15 +36,15 @@ LayoutChoiceBox::LayoutChoiceBox(QWidget* group, const QString& name_prefix,
                                  const QRect& anchor_place, const QRect& unit_place)
     : QObject(group) {
   // In the order of the anchors' numbers: 0 free, 1 top left, clockwise to 8, 9 centre.
-  anchor_ = MakeCompactCombo(
-      group, name_prefix + QStringLiteral("锚点"),
-      {QStringLiteral("自由"), QStringLiteral("左上"), QStringLiteral("上中"),
-       QStringLiteral("右上"), QStringLiteral("右中"), QStringLiteral("右下"),
-       QStringLiteral("下中"), QStringLiteral("左下"), QStringLiteral("左中"),
-       QStringLiteral("居中")},
-      anchor_place,
-      QStringLiteral("锚点：位置框填的是标记从这个角、边的中点或中心向图内的偏移；"
-                     "自由：位置框即标记的左上角。"));
+  anchor_ =
+      MakeCompactCombo(group, name_prefix + QStringLiteral("锚点"),
+                       {QStringLiteral("自由"), QStringLiteral("左上"), QStringLiteral("上中"),
+                        QStringLiteral("右上"), QStringLiteral("右中"), QStringLiteral("右下"),
+                        QStringLiteral("下中"), QStringLiteral("左下"), QStringLiteral("左中"),
+                        QStringLiteral("居中")},
+                       anchor_place,
+                       QStringLiteral("锚点：位置框填的是标记从这个角、边的中点或中心向图内的偏移；"
+                                      "自由：位置框即标记的左上角。"));
   unit_ = MakeCompactCombo(group, name_prefix + QStringLiteral("单位"),
                            {QStringLiteral("px"), QStringLiteral("%")}, unit_place,
                            QStringLiteral("单位：像素，或图片短边的百分比（偏移与大小：文字的字号、"

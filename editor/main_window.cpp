@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
-#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,13 +14,13 @@
 #include "document/cut_marks_note.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
+#include "editor/added_row.h"
 #include "editor/canvas_drag.h"
 #include "editor/caption_translation.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
-#include "editor/added_row.h"
 #include "editor/layer_list_actions.h"
 #include "editor/layer_list_editor.h"
 #include "editor/live_preview.h"
@@ -123,8 +122,9 @@ void MainWindow::Build() {
   cut_note_->setStyleSheet(QStringLiteral("color: #b00000;"));
   cut_note_->hide();
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
-  new LayerListActions(*list_editor_, output_panel_->List(), text_panel_, picture_panel_,
-                       [this] { return MainImageSize(); }, this, output_panel_);
+  new LayerListActions(
+      *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
+      [this] { return MainImageSize(); }, this, output_panel_);
   // Live previews draw over a main image shown already; a problem line stays as it is.
   live_ = new LivePreview(
       text_panel_, picture_panel_, table_,

@@ -37,8 +37,7 @@ std::optional<StampLayout> LayoutOn(const PassLayer& layer, const QSize& source,
     if (box.isEmpty()) return std::nullopt;
     return FittedLayout(box, layer.design, layer.text.size);
   }
-  const QRect box =
-      DrawnBox(layer.picture, ZoomedSize(source, layer.picture.zoom), layer.design);
+  const QRect box = DrawnBox(layer.picture, ZoomedSize(source, layer.picture.zoom), layer.design);
   if (box.isEmpty()) return std::nullopt;
   return FittedLayout(box, layer.design, LongerSide(box.size()));
 }
