@@ -4,6 +4,7 @@
 #include <QVector>
 #include <optional>
 
+#include "engine/stamp_effects.h"
 #include "engine/stamp_layout.h"
 #include "engine/stamp_values.h"
 
@@ -19,6 +20,8 @@ struct PassLayer {
   /// The size of the image the layer was placed on; a layer without a layout drawn onto an image
   /// of another size is fitted to it (FittedLayout). Empty: drawn at its pixel values.
   QSize design;
+  /// Outline, shadow, box, turn, tiling and caption templates; none by default.
+  StampEffects effects;
 
   friend bool operator==(const PassLayer&, const PassLayer&) = default;
 };
