@@ -7,8 +7,10 @@
 #include "engine/image_codec.h"
 #include "engine/layer_colour.h"
 #include "engine/layer_placement.h"
+#include "engine/layer_turn.h"
 #include "engine/pass_cache.h"
 #include "engine/picture_stamp.h"
+#include "engine/placed_layer_drawing.h"
 #include "engine/stamping.h"
 #include "engine/text_stamp.h"
 
@@ -98,12 +100,15 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
                                                 : QRandomGenerator::securelySeeded();
   // Each layer is placed on the canvas first (layouts, design sizes); a cut one is noted.
   const auto draw = [&](const PassLayer& layer, const QImage& picture_source, int index) {
-    if (!DependsOnCanvas(layer) && !notes_cut) {
+    if (!DependsOnCanvas(layer) && !notes_cut && !TurnsOrTiles(layer.effects)) {
       DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture_source), random);
       return;
     }
     const PlacedLayer placed = PlaceLayer(layer, picture_source, canvas.size());
-    DrawPassLayer(canvas, colour.Converted(placed.layer), colour.Converted(placed.picture), random);
+    PlacedLayer drawn = placed;
+    drawn.layer = colour.Converted(placed.layer);
+    drawn.picture = colour.Converted(placed.picture);
+    DrawPlacedLayer(canvas, drawn, random);
     if (!notes_cut) return;
     if (const std::optional<CutMark> mark = CutOf(placed, index, canvas.size())) {
       cut_marks.append(*mark);

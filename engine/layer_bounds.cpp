@@ -6,6 +6,7 @@
 
 #include "engine/font_lookup.h"
 #include "engine/layer_placement.h"
+#include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
 
 namespace {
@@ -38,7 +39,12 @@ QRect PictureBounds(const PassLayer& layer, const QSize& image) {
 }  // namespace
 
 QRect LayerBounds(const PassLayer& layer, const QSize& image) {
-  if (layer.kind == PassLayer::Kind::kPicture) return PictureBounds(layer, image);
-  if (!DependsOnCanvas(layer) || image.isEmpty()) return TextBounds(layer.text);
-  return PlaceLayer(layer, QImage(), image).box;
+  if (layer.kind == PassLayer::Kind::kText && DependsOnCanvas(layer) && !image.isEmpty()) {
+    return PlaceLayer(layer, QImage(), image).box;
+  }
+  const QRect box = layer.kind == PassLayer::Kind::kPicture ? PictureBounds(layer, image)
+                                                            : TextBounds(layer.text);
+  // A turned mark's box turned; a tiled layer is found by its mark where its layout puts it.
+  const double degrees = MarkDegrees(layer.effects);
+  return TurnedBox(box, TurnPivot(TurnAnchor(layer), box), degrees);
 }

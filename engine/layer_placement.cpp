@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
 #include "engine/text_stamp.h"
 
@@ -74,6 +75,37 @@ QImage ScaledPart(const QImage& source, const QRect& box, const QRect& visible) 
   return part;
 }
 
+// A length of the layer's own unit in pixels of the canvas: its layout's unit, or pixels of the
+// design image scaled as a fitted layout scales the mark.
+double LayerPixels(const PassLayer& layer, double value, const QSize& canvas) {
+  if (layer.layout) return LayoutPixels(*layer.layout, value, canvas);
+  if (layer.design.isEmpty() || layer.design == canvas) return value;
+  const auto shorter = [](const QSize& size) {
+    return std::max(std::min(size.width(), size.height()), 1);
+  };
+  return value * shorter(canvas) / shorter(layer.design);
+}
+
+// A turned or tiled mark whose unturned box is `mark` on this canvas: its pivot, its tiling's
+// gaps in pixels (or the tiling dropped for a mark larger than the canvas) and its turned box.
+void PlaceEffects(PlacedLayer& placed, const PassLayer& layer, const QRectF& mark,
+                  const QSize& canvas) {
+  StampEffects& effects = placed.layer.effects;
+  placed.box = mark.toAlignedRect();
+  if (!TurnsOrTiles(effects) || mark.isEmpty()) return;
+  placed.pivot = TurnPivot(TurnAnchor(layer), mark);
+  if (effects.tiling) {
+    if (mark.width() * mark.height() <= static_cast<double>(canvas.width()) * canvas.height()) {
+      effects.tiling->gap_x = LayerPixels(layer, effects.tiling->gap_x, canvas);
+      effects.tiling->gap_y = LayerPixels(layer, effects.tiling->gap_y, canvas);
+    } else {
+      effects.angle = MarkDegrees(effects);
+      effects.tiling.reset();
+    }
+  }
+  placed.box = TurnedBox(mark, placed.pivot, MarkDegrees(effects));
+}
+
 void PlaceText(PlacedLayer& placed, const StampLayout& layout, const QSize& canvas) {
   TextStamp& text = placed.layer.text;
   if (layout.size > 0) {
@@ -100,13 +132,17 @@ QRect LaidOutPictureBox(const PictureStamp& stamp, const QSize& source, const St
   return QRect(LayoutTopLeft(layout, canvas, size), size);
 }
 
-void PlacePicture(PlacedLayer& placed, const QImage& source, const StampLayout& layout,
-                  const QSize& canvas) {
-  placed.box = LaidOutPictureBox(placed.layer.picture, source.size(), layout, canvas);
-  if (placed.box.isEmpty()) return;
-  const QRect visible = placed.box.intersected(QRect(QPoint(0, 0), canvas));
+void PlacePicture(PlacedLayer& placed, const PassLayer& layer, const QImage& source,
+                  const StampLayout& layout, const QSize& canvas) {
+  const QRect box = LaidOutPictureBox(placed.layer.picture, source.size(), layout, canvas);
+  PlaceEffects(placed, layer, box, canvas);
+  if (box.isEmpty()) return;
+  // What shows: a tiled mark repeats whole; a turned one shows what turns onto the canvas.
+  const StampEffects& effects = placed.layer.effects;
+  const QRect reach = effects.tiling ? box : TurnReach(canvas, placed.pivot, MarkDegrees(effects));
+  const QRect visible = box.intersected(reach);
   if (visible.isEmpty()) return;
-  placed.picture = ScaledPart(source, placed.box, visible);
+  placed.picture = ScaledPart(source, box, visible);
   placed.layer.picture = PictureStamp{0, visible.x(), visible.y(), 100, 1, 0};
 }
 
@@ -124,30 +160,32 @@ QImage PictureSource(const PassLayer& layer, const QImage& decoded) {
 }
 
 PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, const QSize& canvas) {
-  PlacedLayer placed{layer, {}, {}};
+  PlacedLayer placed{layer, {}, {}, {}};
   placed.layer.layout.reset();
   placed.layer.design = QSize();
   const std::optional<StampLayout> layout =
       DependsOnCanvas(layer) ? LayoutOn(layer, picture_source.size(), canvas) : std::nullopt;
   if (layer.kind == PassLayer::Kind::kText) {
     if (layout) PlaceText(placed, *layout, canvas);
-    placed.box = TextBox(placed.layer.text).toAlignedRect();
+    PlaceEffects(placed, layer, TextBox(placed.layer.text), canvas);
     return placed;
   }
   if (layout) {
-    PlacePicture(placed, picture_source, *layout, canvas);
+    PlacePicture(placed, layer, picture_source, *layout, canvas);
     return placed;
   }
   // At its pixel values: a source that depends on the canvas is still unscaled.
   placed.picture = DependsOnCanvas(layer) ? PreparePicture(picture_source, layer.picture.zoom, 0)
                                           : picture_source;
   if (!placed.picture.isNull()) {
-    placed.box = DrawnBox(placed.layer.picture, placed.picture.size(), canvas);
+    PlaceEffects(placed, layer, DrawnBox(placed.layer.picture, placed.picture.size(), canvas),
+                 canvas);
   }
   return placed;
 }
 
 std::optional<CutMark> CutOf(const PlacedLayer& placed, int index, const QSize& canvas) {
+  if (placed.layer.effects.tiling) return std::nullopt;
   if (!MostlyOffCanvas(placed.box, canvas)) return std::nullopt;
   return CutMark{index, !placed.box.intersects(QRect(QPoint(0, 0), canvas))};
 }

@@ -11,7 +11,9 @@
 struct PlacedLayer {
   PassLayer layer;  ///< without layout or design; x, y and the text's size in pixels
   QImage picture;   ///< a picture as drawn (turned, scaled, cut to the canvas); null: nothing
-  QRect box;        ///< where the whole mark falls, on the canvas or not; empty when unknown
+  QRect box;        ///< where the whole mark falls (turned), on the canvas or not; empty: unknown
+  /// Where a turned mark turns: its anchor's point on the unturned mark (see TurnPivot).
+  QPointF pivot;
 };
 
 /// True when how the layer is drawn depends on the canvas's size: it has a layout, or a design
@@ -27,10 +29,14 @@ QImage PictureSource(const PassLayer& layer, const QImage& decoded);
 /// without layout drawn on its design size, keeps its pixel values exactly. With a layout, the
 /// size given replaces a text's size and a picture's zoom (a picture is then scaled up as well as
 /// down, smoothly); a picture larger than the canvas is scaled only where it shows, so nothing
-/// larger than the canvas is allocated. Needs a QGuiApplication (fonts); safe on any thread.
+/// larger than the canvas is allocated. A turned or tiled layer keeps its effects, their gaps in
+/// pixels; a tiling whose mark is larger than the canvas (by area) is dropped, its angle added to
+/// the mark's; a turned picture keeps what can turn onto the canvas, a tiled one all of itself.
+/// Needs a QGuiApplication (fonts); safe on any thread.
 PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, const QSize& canvas);
 
-/// The cut of a placed layer on a canvas of this size; nothing when at least half of it shows.
+/// The cut of a placed layer on a canvas of this size; nothing when at least half of it shows, or
+/// when it repeats over the canvas.
 std::optional<CutMark> CutOf(const PlacedLayer& placed, int index, const QSize& canvas);
 
 /// Where a picture layer whose file (turned upright, unscaled) has the `source` size lands on a

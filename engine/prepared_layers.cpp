@@ -6,42 +6,13 @@
 #include <algorithm>
 
 #include "engine/compositing_pass.h"
+#include "engine/drawn_area.h"
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
 #include "engine/layer_colour.h"
+#include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
-
-namespace {
-
-bool RowIsClear(const quint32* line, int width) {
-  quint32 any = 0;  // no early exit: the loop vectorises
-  for (int x = 0; x < width; ++x) any |= line[x];
-  return any == 0;
-}
-
-// The smallest rectangle within `within` that holds every pixel that is not fully clear; empty
-// when none is.
-QRect DrawnArea(const QImage& image, const QRect& within) {
-  const QRect area = within.intersected(image.rect());
-  int top = -1, bottom = -1, left = area.right() + 1, right = -1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y)) + area.left();
-    if (RowIsClear(line, area.width())) continue;
-    const auto* end = line + area.width();
-    const auto is_drawn = [](quint32 pixel) { return pixel != 0; };
-    const auto* first = std::find_if(line, end, is_drawn);
-    const auto last = std::find_if(std::make_reverse_iterator(end),
-                                   std::make_reverse_iterator(first + 1), is_drawn);
-    if (top < 0) top = y;
-    bottom = y;
-    left = std::min(left, area.left() + static_cast<int>(first - line));
-    right = std::max(right, area.left() + static_cast<int>(last.base() - line) - 1);
-  }
-  if (top < 0) return {};
-  return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-}  // namespace
+#include "engine/placed_layer_drawing.h"
 
 PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_budget_bytes)
     : stack_budget_bytes_(stack_budget_bytes) {
@@ -136,7 +107,7 @@ void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement) co
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
     const PlacedLayer& placed = placement.layers[i];
-    DrawPassLayer(canvas, placed.layer, placed.picture, random);
+    DrawPlacedLayer(canvas, placed, random);
   }
 }
 
@@ -146,7 +117,7 @@ PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
   for (int i = 0; i < LayerCount(); ++i) {
     const Layer& layer = layers_[i];
     if (layer.state != LayerState::kReady) {
-      placement.layers.append(PlacedLayer{layer.source, {}, {}});
+      placement.layers.append(PlacedLayer{layer.source, {}, {}, {}});
       continue;
     }
     placement.layers.append(PlaceLayer(layer.source, layer.picture, size));
@@ -212,9 +183,11 @@ std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(
   return entry.stack;
 }
 
-// Where a layer can draw: a picture its own rectangle, a text anywhere.
+// Where a layer can draw: a picture its own rectangle, a text or a turned or tiled mark anywhere.
 QRect PreparedLayers::Reach(const PlacedLayer& layer, const QSize& size) {
-  if (layer.layer.kind == PassLayer::Kind::kText) return QRect(QPoint(0, 0), size);
+  if (layer.layer.kind == PassLayer::Kind::kText || TurnsOrTiles(layer.layer.effects)) {
+    return QRect(QPoint(0, 0), size);
+  }
   const PictureStamp& stamp = layer.layer.picture;
   return QRect(AnchorPosition(stamp.placement, size, layer.picture.size(), stamp.x, stamp.y),
                layer.picture.size());
@@ -232,7 +205,7 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
     const PlacedLayer& placed = placement.layers[i];
-    DrawPassLayer(canvas, placed.layer, placed.picture, unused_random);
+    DrawPlacedLayer(canvas, placed, unused_random);
     const QRect area = DrawnArea(canvas, Reach(placed, size));
     if (area.isEmpty()) continue;
     stack.append(Patch{area.topLeft(), canvas.copy(area)});

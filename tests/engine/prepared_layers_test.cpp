@@ -76,9 +76,14 @@ class PreparedLayersTest : public QObject {
   void DrawsAsThePass_data() {
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<int>("alpha");
-    QTest::newRow("layer by layer") << qint64{0} << 255;
-    QTest::newRow("from patches") << PreparedLayers::kDefaultStackBudget << 255;
-    QTest::newRow("from patches, translucent image") << PreparedLayers::kDefaultStackBudget << 120;
+    QTest::addColumn<bool>("turned_and_tiled");
+    QTest::newRow("layer by layer") << qint64{0} << 255 << false;
+    QTest::newRow("from patches") << PreparedLayers::kDefaultStackBudget << 255 << false;
+    QTest::newRow("from patches, translucent image")
+        << PreparedLayers::kDefaultStackBudget << 120 << false;
+    QTest::newRow("turned and tiled, layer by layer") << qint64{0} << 255 << true;
+    QTest::newRow("turned and tiled, from patches")
+        << PreparedLayers::kDefaultStackBudget << 255 << true;
   }
 
   // Sizes repeat so that most images are drawn from patches where the budget allows them. A layer
@@ -86,12 +91,24 @@ class PreparedLayersTest : public QObject {
   void DrawsAsThePass() {
     QFETCH(qint64, budget);
     QFETCH(int, alpha);
-    const PreparedLayers prepared(layers_, budget);
+    QFETCH(bool, turned_and_tiled);
+    QVector<PassLayer> layers = layers_;
+    if (turned_and_tiled) {
+      layers[0].effects.angle = 30;
+      layers[1].effects.angle = 90;
+      layers[2].effects.tiling = StampTiling{StampTiling::Pattern::kDiagonal, 12, 6, 20};
+      layers[3].layout = StampLayout{9, StampLayout::Unit::kShorterSidePercent, 0, 0, 15};
+      layers[3].effects.tiling = StampTiling{StampTiling::Pattern::kGrid, 4, 2, 0};
+      layers[3].effects.angle = -15;
+      layers[5].layout = StampLayout{5, StampLayout::Unit::kPixels, 4, 4, 0};
+      layers[5].effects.angle = 1e9;
+    }
+    const PreparedLayers prepared(layers, budget);
     const QList<QSize> sizes = {{200, 130}, {200, 130}, {160, 200}, {200, 130}, {200, 130}};
     for (int i = 0; i < sizes.size(); ++i) {
       const QString path = dir_.filePath(QStringLiteral("main%1.png").arg(i));
       QVERIFY(Background(sizes[i].width(), sizes[i].height(), i, alpha).save(path));
-      const QImage expected = RunCompositingPass(PassInput{path, layers_, std::nullopt});
+      const QImage expected = RunCompositingPass(PassInput{path, layers, std::nullopt});
       QImage canvas = MakeCanvas(DecodeImageFile(path));
       prepared.Draw(canvas);
       const int difference = MaxDifference(canvas, expected);

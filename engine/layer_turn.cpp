@@ -1,0 +1,66 @@
+#include "engine/layer_turn.h"
+
+#include <QPolygonF>
+#include <QTransform>
+#include <cmath>
+
+namespace {
+
+QTransform TurnAround(const QPointF& pivot, double degrees) {
+  return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotate(degrees) *
+         QTransform::fromTranslate(pivot.x(), pivot.y());
+}
+
+}  // namespace
+
+double TurnDegrees(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  const double reduced = std::fmod(degrees, 360.0);
+  return reduced < 0 ? reduced + 360.0 : reduced;
+}
+
+double MarkDegrees(const StampEffects& effects) {
+  double degrees = effects.angle ? TurnDegrees(*effects.angle) : 0;
+  if (effects.tiling) degrees += TurnDegrees(effects.tiling->angle);
+  return TurnDegrees(degrees);
+}
+
+bool TurnsOrTiles(const StampEffects& effects) {
+  return effects.angle.has_value() || effects.tiling.has_value();
+}
+
+QPointF TurnPivot(int anchor, const QRectF& box) {
+  switch (anchor) {
+    case 2:
+      return QPointF(box.center().x(), box.top());
+    case 3:
+      return box.topRight();
+    case 4:
+      return QPointF(box.right(), box.center().y());
+    case 5:
+      return box.bottomRight();
+    case 6:
+      return QPointF(box.center().x(), box.bottom());
+    case 7:
+      return box.bottomLeft();
+    case 8:
+      return QPointF(box.left(), box.center().y());
+    case 9:
+      return box.center();
+    default:
+      return box.topLeft();
+  }
+}
+
+int TurnAnchor(const PassLayer& layer) { return layer.layout ? layer.layout->anchor : 0; }
+
+QRect TurnedBox(const QRectF& box, const QPointF& pivot, double degrees) {
+  if (degrees == 0 || box.isEmpty()) return box.toAlignedRect();
+  return TurnAround(pivot, degrees).mapRect(box).toAlignedRect();
+}
+
+QRect TurnReach(const QSize& canvas, const QPointF& pivot, double degrees) {
+  const QRectF rect(QPointF(0, 0), QSizeF(canvas));
+  if (degrees == 0) return rect.toAlignedRect();
+  return TurnAround(pivot, -degrees).mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QRandomGenerator>
+
+#include "engine/layer_placement.h"
+
+/// Draws a placed layer onto the canvas: as DrawPassLayer draws it, turned by its angle around
+/// its pivot, and repeated over the whole canvas by its tiling. The mark is drawn once, alone,
+/// and its pixels turned (smoothly; quarter turns exactly, as RotateFlip turns) and composited;
+/// a tiling draws that one turned copy at every place of its grid (TilePositions). A random
+/// placement (10) repeats as it always has, unturned. Allocates no more than a few times the
+/// canvas for a layer PlaceLayer placed. Safe on any thread.
+void DrawPlacedLayer(QImage& canvas, const PlacedLayer& placed, QRandomGenerator& random);
