@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/row_effects.h"
 #include "document/row_layout.h"
 #include "document/style_mapping.h"
 #include "document/text_to_int.h"
@@ -97,6 +98,7 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     const RowLayout placing = ReadRowLayout(row);
     input.layers.last().layout = placing.layout;
     input.layers.last().design = placing.design;
+    input.layers.last().effects = ReadRowEffects(row);
   }
   std::optional<PassLayer> edited;
   if (mode == PreviewMode::kText) {
@@ -104,9 +106,11 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
                        text.x, text.y);
     edited->layout = EditedLayout(text.layout, text.x, text.y, text.size);
+    edited->effects = text.effects;
   } else if (mode == PreviewMode::kPicture) {
     edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);
     edited->layout = EditedLayout(picture.layout, picture.x, picture.y, picture.zoom);
+    edited->effects = picture.effects;
   }
   // The edited layer that was just added to the list (and not changed since) is that row: drawn
   // once, not twice.

@@ -4,6 +4,7 @@
 
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
+#include "document/row_effects.h"
 #include "document/text_to_int.h"
 
 namespace {
@@ -38,6 +39,7 @@ LayerRow TextLayerRow(const TextLayerFields& fields, const RowLayout& placing) {
                kNullCell,
                kNullCell};
   WriteRowLayout(row, placing.layout, placing.design);
+  WriteRowEffects(row, fields.effects);
   return row;
 }
 
@@ -49,6 +51,7 @@ LayerRow PictureLayerRow(const PictureLayerFields& fields, const RowLayout& plac
                fields.path,    kNullCell,    fields.zoom,
                fields.rotation};
   WriteRowLayout(row, placing.layout, placing.design);
+  WriteRowEffects(row, fields.effects);
   return row;
 }
 
@@ -64,6 +67,7 @@ TextLayerFields TextFieldsOfRow(const LayerRow& row) {
   fields.text = row.cells[kTextColumn];
   fields.opacity = row.cells[kOpacityColumn];
   TakeLayout(row, fields.layout, fields.x, fields.y, fields.size);
+  fields.effects = ReadRowEffects(row);
   return fields;
 }
 
@@ -75,6 +79,7 @@ PictureLayerFields PictureFieldsOfRow(const LayerRow& row) {
   fields.zoom = row.cells[kZoomColumn];
   fields.rotation = row.cells[kRotationColumn];
   TakeLayout(row, fields.layout, fields.x, fields.y, fields.zoom);
+  fields.effects = ReadRowEffects(row);
   return fields;
 }
 

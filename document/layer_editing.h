@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "document/row_layout.h"
+#include "engine/stamp_effects.h"
 
 class LayerTable;
 
@@ -27,6 +28,7 @@ struct TextLayerFields {
   QString text = QStringLiteral("示例文字");
   QString opacity = QStringLiteral("255");
   LayoutChoice layout;
+  StampEffects effects;  ///< outline, shadow, box, turn, tiling, template flag
 };
 
 /// The picture layer being edited, as the editor's controls hold it.
@@ -35,18 +37,21 @@ struct PictureLayerFields {
   QString y = QStringLiteral("0");
   QString path;
   QString zoom = QStringLiteral("100");
-  QString rotation = QStringLiteral("0");
+  QString rotation = QStringLiteral("0");  ///< the rotation cell, where no turn is given
   LayoutChoice layout;
+  StampEffects effects;  ///< turn and tiling (a text's effects are not drawn for a picture)
 };
 
 /// The "Txt" row of the fields; cell 0 (the row number) is left empty. The layout cells come
-/// from `placing` (the fields' own layout choice is not read here).
+/// from `placing` (the fields' own layout choice is not read here), the effect cells (and for a
+/// turn the rotation cell) from the fields' effects.
 LayerRow TextLayerRow(const TextLayerFields& fields, const RowLayout& placing = {});
 /// The "Pic" row of the fields; cell 0 (the row number) is left empty; layout cells as above.
 LayerRow PictureLayerRow(const PictureLayerFields& fields, const RowLayout& placing = {});
 /// The edited-layer fields a row holds, the reverse of the two above (index cells read as
 /// integers; "Null" and other non-numbers give 0). A row with a layout gives its anchor and unit
-/// choice, its offset as x and y, and its layout size (where it has one) as the size or zoom box.
+/// choice, its offset as x and y, and its layout size (where it has one) as the size or zoom box;
+/// its effect cells give the effects (a bad one is left out).
 TextLayerFields TextFieldsOfRow(const LayerRow& row);
 PictureLayerFields PictureFieldsOfRow(const LayerRow& row);
 /// The row as the table's next appended row: cell 0 the row count after the append.

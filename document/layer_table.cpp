@@ -16,11 +16,23 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 constexpr std::array<ColumnInfo, kAllColumnCount> kColumns = {{
-    {"No.", kLeft},      {"Type", kCentre},     {"Position-X", kLeft}, {"Position-Y", kLeft},
-    {"Size", kCentre},   {"T-Color", kLeft},    {"T-Type", kLeft},     {"T-Mode", kLeft},
-    {"T-TF", kLeft},     {"T-Text", kLeft},     {"T-Tp", kLeft},       {"P-Zoom", kLeft},
-    {"P-Rotate", kLeft}, {"L-Anchor", kCentre}, {"L-Unit", kCentre},   {"L-X", kLeft},
-    {"L-Y", kLeft},      {"L-Size", kLeft},     {"Design", kLeft},
+    {"No.", kLeft},          {"Type", kCentre},
+    {"Position-X", kLeft},   {"Position-Y", kLeft},
+    {"Size", kCentre},       {"T-Color", kLeft},
+    {"T-Type", kLeft},       {"T-Mode", kLeft},
+    {"T-TF", kLeft},         {"T-Text", kLeft},
+    {"T-Tp", kLeft},         {"P-Zoom", kLeft},
+    {"P-Rotate", kLeft},     {"L-Anchor", kCentre},
+    {"L-Unit", kCentre},     {"L-X", kLeft},
+    {"L-Y", kLeft},          {"L-Size", kLeft},
+    {"Design", kLeft},       {"E-Template", kCentre},
+    {"E-Outline", kLeft},    {"E-OutlineColor", kLeft},
+    {"E-ShadowX", kLeft},    {"E-ShadowY", kLeft},
+    {"E-ShadowBlur", kLeft}, {"E-ShadowColor", kLeft},
+    {"E-BoxPadding", kLeft}, {"E-BoxRadius", kLeft},
+    {"E-BoxColor", kLeft},   {"E-Turn", kCentre},
+    {"E-Tile", kCentre},     {"E-TileGapX", kLeft},
+    {"E-TileGapY", kLeft},   {"E-TileAngle", kLeft},
 }};
 
 bool ValidColumn(int column) { return column >= 0 && column < kAllColumnCount; }

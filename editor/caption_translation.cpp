@@ -16,6 +16,7 @@ namespace {
 void TranslateWidget(QWidget* widget) {
   if (!widget->toolTip().isEmpty()) widget->setToolTip(TranslatedUiText(widget->toolTip()));
   for (QAction* action : widget->actions()) action->setText(TranslatedUiText(action->text()));
+  if (widget->isWindow()) widget->setWindowTitle(TranslatedUiText(widget->windowTitle()));
   if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(TranslatedUiText(group->title()));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {

@@ -15,10 +15,12 @@ namespace {
 
 constexpr int kListRowHeight = 18;
 
-// Each column's width in pixels, by LayerColumn and LayoutColumn: the 13, then the layout cells.
+// Each column's width in pixels, by LayerColumn, LayoutColumn and EffectColumn.
 constexpr std::array<int, kAllColumnCount> kColumnWidths = {
     40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50, 70,  // No. .. P-Rotate
     55, 45, 50, 50, 50, 75,                                // L-Anchor .. Design
+    70, 60, 95, 70, 70, 85, 90, 85, 80,  80,               // E-Template .. E-BoxColor
+    50, 55, 75, 75, 75,                                    // E-Turn .. E-TileAngle
 };
 
 QTableView* MakeList(LayerTable* table, QWidget* parent) {
@@ -40,7 +42,7 @@ QTableView* MakeList(LayerTable* table, QWidget* parent) {
   for (int column = 0; column < kAllColumnCount; ++column) {
     header->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
   }
-  // The layout columns follow the 13 at their own widths; the view scrolls sideways to them.
+  // The layout and effect columns follow the 13 at their own widths; the view scrolls to them.
   header->setStretchLastSection(false);
   return list;
 }

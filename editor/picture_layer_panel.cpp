@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "document/text_to_int.h"
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
+#include "editor/effects_dialog.h"
 #include "editor/file_drop_filter.h"
 #include "editor/fixed_blank_label.h"
 #include "editor/layout_choice_box.h"
@@ -47,6 +49,10 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
   rotation_ =
       MakeEditBox(this, QStringLiteral("水印旋转"), start.rotation, {331, 91, 36, 14}, integer);
   rotation_->setEnabled(false);
+  auto* show_effects =
+      MakeButton(this, QStringLiteral("图片效果按钮"), QStringLiteral("效果…"), {150, 0, 68, 16});
+  show_effects->setToolTip(QStringLiteral("转动、平铺"));
+  effects_ = new EffectsDialog(EffectsDialog::Kind::kPicture, QStringLiteral("图片"), this);
   auto* preview =
       MakeButton(this, QStringLiteral("图片预览"), QStringLiteral("↓预览↓"), {279, 107, 101, 38});
   auto* add = Place(new MultiLineButton(QStringLiteral("→\n添加到输出列表\n→"), this),
@@ -61,6 +67,8 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
           [this](const QStringList& paths) { path_->SetText(GotFileText(paths)); });
   connect(choose, &QPushButton::clicked, this, [this] { path_->SetText(dialog_.Open()); });
   connect(path_, &EditBox::TextChanged, this, &PictureLayerPanel::ShowThumbnail);
+  connect(show_effects, &QPushButton::clicked, effects_, &EffectsDialog::Reveal);
+  connect(effects_, &EffectsDialog::TurnToggled, rotation_, &QWidget::setEnabled);
   connect(preview, &QPushButton::clicked, this, &PictureLayerPanel::PreviewRequested);
   connect(add, &QPushButton::clicked, this, &PictureLayerPanel::AddRequested);
 }
@@ -73,6 +81,8 @@ PictureLayerFields PictureLayerPanel::Fields() const {
   fields.zoom = zoom_->text();
   fields.rotation = rotation_->text();
   fields.layout = layout_->Choice();
+  fields.effects = effects_->Effects();
+  if (effects_->Turned()) fields.effects.angle = TextToInt(fields.rotation);
   return fields;
 }
 
@@ -83,6 +93,7 @@ void PictureLayerPanel::SetFields(const PictureLayerFields& fields) {
   y_->SetText(fields.y);
   zoom_->SetText(fields.zoom);
   rotation_->SetText(fields.rotation);
+  effects_->SetEffects(fields.effects);
 }
 
 void PictureLayerPanel::SetPosition(const QRect& mark, const QSize& image) {

@@ -6,12 +6,14 @@
 #include "editor/image_open_dialog.h"
 
 class EditBox;
+class EffectsDialog;
 class LayoutChoiceBox;
 class FileChooser;
 class QLabel;
 
 /// The group "添加图片": the picture layer being edited, its file (by dialog or drop, shown as
-/// a stretched thumbnail) and its two buttons.
+/// a stretched thumbnail), its two buttons and the button that shows its effects window (a turn
+/// there enables the rotation box, which then holds the angle).
 class PictureLayerPanel : public QGroupBox {
   Q_OBJECT
 
@@ -41,4 +43,5 @@ class PictureLayerPanel : public QGroupBox {
   EditBox* y_;
   EditBox* zoom_;
   EditBox* rotation_;
+  EffectsDialog* effects_;
 };

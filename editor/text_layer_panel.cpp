@@ -7,6 +7,7 @@
 #include "editor/colour_picker_button.h"
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
+#include "editor/effects_dialog.h"
 #include "editor/layout_choice_box.h"
 #include "engine/bgr_colour.h"
 
@@ -55,8 +56,13 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   family_ = MakeEditBox(this, QStringLiteral("字体选择"), start.family, {36, 91, 188, 20},
                         EditKind::kFreeCentred);
   MakeLabel(this, QStringLiteral("标签8"), QStringLiteral("透明度"), {8, 111, 48, 24});
+  // The opacity box gives up the right of its row to the effects button.
   opacity_ =
-      MakeEditBox(this, QStringLiteral("字体透明度"), start.opacity, {49, 112, 175, 20}, integer);
+      MakeEditBox(this, QStringLiteral("字体透明度"), start.opacity, {49, 112, 110, 20}, integer);
+  auto* show_effects =
+      MakeButton(this, QStringLiteral("文字效果按钮"), QStringLiteral("效果…"), {160, 111, 66, 22});
+  show_effects->setToolTip(QStringLiteral("描边、阴影、底框、转动、平铺与文字模板"));
+  effects_ = new EffectsDialog(EffectsDialog::Kind::kText, QStringLiteral("文字"), this);
   MakeLabel(this, QStringLiteral("标签9"), QStringLiteral("文本内容"), {8, 137, 48, 15});
   text_ = MakeEditBox(this, QStringLiteral("文本内容"), start.text, {64, 133, 160, 20},
                       EditKind::kFreeCentred);
@@ -68,6 +74,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   colour_->ShowWholeText();
   connect(colour_, &EditBox::TextChanged, this, &TextLayerPanel::ColourDigits);
   connect(picker_, &ColourPickerButton::ColourChanged, this, &TextLayerPanel::TakePickedColour);
+  connect(show_effects, &QPushButton::clicked, effects_, &EffectsDialog::Reveal);
   connect(preview, &QPushButton::clicked, this, &TextLayerPanel::PreviewRequested);
   connect(add, &QPushButton::clicked, this, &TextLayerPanel::AddRequested);
 }
@@ -84,6 +91,7 @@ TextLayerFields TextLayerPanel::Fields() const {
   fields.text = text_->text();
   fields.opacity = opacity_->text();
   fields.layout = layout_->Choice();
+  fields.effects = effects_->Effects();
   return fields;
 }
 
@@ -102,6 +110,7 @@ void TextLayerPanel::SetFields(const TextLayerFields& fields) {
   family_->SetText(fields.family);
   text_->SetText(fields.text);
   opacity_->SetText(fields.opacity);
+  effects_->SetEffects(fields.effects);
 }
 
 void TextLayerPanel::SetPosition(const QRect& mark, const QSize& image) {

@@ -5,11 +5,13 @@
 #include "document/layer_editing.h"
 
 class ColourPickerButton;
+class EffectsDialog;
 class EditBox;
 class LayoutChoiceBox;
 class QComboBox;
 
-/// The group "添加文字": the text layer being edited, its colour picker and its two buttons.
+/// The group "添加文字": the text layer being edited, its colour picker, its two buttons and the
+/// button that shows its effects window.
 class TextLayerPanel : public QGroupBox {
   Q_OBJECT
 
@@ -43,4 +45,5 @@ class TextLayerPanel : public QGroupBox {
   EditBox* family_;
   EditBox* opacity_;
   EditBox* text_;
+  EffectsDialog* effects_;
 };

@@ -33,19 +33,37 @@ constexpr std::array<LayerMember, 12> kLayerMembers = {{
     {"PicP_Rotate", kRotationColumn},
 }};
 
-// The layout members after the twelve: written only where the layer has a value, read where
-// present (a reader that knows only the twelve ignores them).
-constexpr std::array<LayerMember, kLayoutColumnCount> kLayoutMembers = {{
+// The layout and effect members after the twelve: written only where the layer has a value,
+// read where present (a reader that knows only the twelve ignores them).
+constexpr std::array<LayerMember, kLayoutColumnCount + kEffectColumnCount> kOptionalMembers = {{
     {"PicL_Anchor", kAnchorColumn},
     {"PicL_Unit", kUnitColumn},
     {"PicL_X", kOffsetXColumn},
     {"PicL_Y", kOffsetYColumn},
     {"PicL_Size", kLayoutSizeColumn},
     {"PicL_Design", kDesignColumn},
+    {"PicE_Template", kTemplateColumn},
+    {"PicE_OutlineWidth", kOutlineWidthColumn},
+    {"PicE_OutlineColor", kOutlineColourColumn},
+    {"PicE_ShadowX", kShadowXColumn},
+    {"PicE_ShadowY", kShadowYColumn},
+    {"PicE_ShadowBlur", kShadowBlurColumn},
+    {"PicE_ShadowColor", kShadowColourColumn},
+    {"PicE_BoxPadding", kBoxPaddingColumn},
+    {"PicE_BoxRadius", kBoxRadiusColumn},
+    {"PicE_BoxColor", kBoxColourColumn},
+    {"PicE_Turn", kTurnColumn},
+    {"PicE_Tile", kTileColumn},
+    {"PicE_TileGapX", kTileGapXColumn},
+    {"PicE_TileGapY", kTileGapYColumn},
+    {"PicE_TileAngle", kTileAngleColumn},
 }};
 
 QString MemberName(int column) {
-  for (const LayerMember& member : kLayoutMembers) {
+  for (const LayerMember& member : kLayerMembers) {
+    if (member.column == column) return QLatin1String(member.name);
+  }
+  for (const LayerMember& member : kOptionalMembers) {
     if (member.column == column) return QLatin1String(member.name);
   }
   return QString::number(column);
@@ -80,7 +98,7 @@ QString LayerJsonText(const QVector<LayerRow>& rows) {
       document.SetValue(layer + u'.' + QLatin1String(member.name),
                         rows[i].cells[static_cast<size_t>(member.column)], JsonForm::kScript);
     }
-    for (const LayerMember& member : kLayoutMembers) {
+    for (const LayerMember& member : kOptionalMembers) {
       const QString& cell = rows[i].Cell(member.column);
       if (!cell.isEmpty())
         document.SetValue(layer + u'.' + QLatin1String(member.name), cell, false);
@@ -129,7 +147,7 @@ std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* err
       rows[number - 1].cells[static_cast<size_t>(member.column)] =
           document.GetText(layer + QLatin1String(member.name), JsonForm::kScript);
     }
-    for (const LayerMember& member : kLayoutMembers) {
+    for (const LayerMember& member : kOptionalMembers) {
       rows[number - 1].Cell(member.column) =
           document.GetText(layer + QLatin1String(member.name), false);
     }

@@ -1,5 +1,6 @@
 #include "exchange/layout_check.h"
 
+#include "document/row_effects.h"
 #include "document/row_layout.h"
 
 namespace {
@@ -17,9 +18,9 @@ QString Shown(const QString& value) {
 std::optional<QString> LayoutProblemOfRows(const QVector<LayerRow>& rows,
                                            const std::function<QString(int column)>& name) {
   for (qsizetype i = 0; i < rows.size(); ++i) {
-    if (!rows[i].HasLayoutCells()) continue;
     std::optional<LayoutProblem> problem;
-    ReadRowLayout(rows[i], &problem);
+    if (rows[i].HasLayoutCells()) ReadRowLayout(rows[i], &problem);
+    if (!problem && rows[i].HasEffectCells()) ReadRowEffects(rows[i], &problem);
     if (!problem) continue;
     return QStringLiteral("layer %1: %2 \"%3\" %4")
         .arg(i + 1)

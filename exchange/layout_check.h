@@ -7,8 +7,9 @@
 
 #include "document/layer_row.h"
 
-/// The first layout cell of the rows that holds a bad value (ReadRowLayout), as
+/// The first layout or effect cell of the rows that holds a bad value (ReadRowLayout,
+/// ReadRowEffects), as
 /// `layer N: NAME "VALUE" REASON`, with NAME as `name` gives the column in the format at hand
-/// (a JSON member, a workbook title). Nothing when every layout cell reads.
+/// (a JSON member, a workbook title). Nothing when every such cell reads.
 std::optional<QString> LayoutProblemOfRows(const QVector<LayerRow>& rows,
                                            const std::function<QString(int column)>& name);

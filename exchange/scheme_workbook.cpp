@@ -47,7 +47,11 @@ QString CellOf(const QVector<QString>& cells, int column) {
   return column < cells.size() ? cells[column] : QString();
 }
 
-// The layout column a title past the 13 names; -1 for none.
+// The columns that count for the scheme rules (K titles, blank rows): a to z, those with a
+// single-letter address.
+constexpr int kSchemeColumnLimit = 26;
+
+// The layout or effect column a title past the 13 names; -1 for none.
 int LayoutColumnTitled(const QString& title) {
   for (int column = kLayerColumnCount; column < kAllColumnCount; ++column) {
     if (title == LayerTable::ColumnTitle(column)) return column;
@@ -71,12 +75,17 @@ class SchemeSheetScan {
     if (row > next_row_) return false;  // the missing row is blank (row 1 missing: no titles)
     ++next_row_;
     if (row == 1) {
-      while (column_count_ < kSheetColumnLimit && !IsBlank(CellOf(cells, column_count_))) {
+      while (column_count_ < kSchemeColumnLimit && !IsBlank(CellOf(cells, column_count_))) {
         ++column_count_;
       }
       NoteUnsavedResults(sheet_row, column_count_ + 1);  // the blank title that ended them too
-      // Layout columns are found by their titles, so a sheet holds only those it uses.
-      for (int j = kLayerColumnCount; j < column_count_; ++j) {
+      // Layout and effect columns are found by their titles, so a sheet holds only those it
+      // uses; they may run on past z, up to the first blank title.
+      int titled = column_count_;
+      if (titled == kSchemeColumnLimit) {
+        while (titled < kSheetColumnLimit && !IsBlank(CellOf(cells, titled))) ++titled;
+      }
+      for (int j = kLayerColumnCount; j < titled; ++j) {
         const int column = LayoutColumnTitled(CellOf(cells, j).trimmed());
         if (column >= 0) layout_columns_.append({j, column});
       }
@@ -98,8 +107,8 @@ class SchemeSheetScan {
     LayerRow layer;
     for (int j = 0; j < kept; ++j) layer.cells[j] = CellOf(cells, j);
     for (const auto& [sheet_column, column] : layout_columns_) {
-      if (sheet_row.unsaved_results & (1u << sheet_column)) {
-        unsaved_results_ << QChar(u'a' + sheet_column) + QString::number(sheet_row.number);
+      if (sheet_row.unsaved_results & (quint64{1} << sheet_column)) {
+        unsaved_results_ << CellAddress(sheet_row.number - 1, sheet_column);
       }
       layer.Cell(column) = CellOf(cells, sheet_column);
     }
@@ -114,9 +123,9 @@ class SchemeSheetScan {
  private:
   // Names the cells among the first `columns` whose formulas were saved without a result.
   void NoteUnsavedResults(const SheetRow& row, int columns) {
-    for (int j = 0; j < std::min(columns, kSheetColumnLimit); ++j) {
-      if (row.unsaved_results & (1u << j)) {
-        unsaved_results_ << QChar(u'a' + j) + QString::number(row.number);
+    for (int j = 0; j < std::min(columns, kSchemeColumnLimit); ++j) {
+      if (row.unsaved_results & (quint64{1} << j)) {
+        unsaved_results_ << CellAddress(row.number - 1, j);
       }
     }
   }
@@ -144,7 +153,7 @@ bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QSt
   }
   QVector<QStringList> grid;
   if (!rows.isEmpty()) {
-    // The 13 columns, then each layout column that some row has a value in.
+    // The 13 columns, then each layout or effect column that some row has a value in.
     QVector<int> columns;
     for (int column = 0; column < kAllColumnCount; ++column) {
       const bool used = column < kLayerColumnCount ||

@@ -17,7 +17,7 @@ int ColumnOfReference(QStringView reference) {
     const char16_t letter = c.toUpper().unicode();
     if (letter < u'A' || letter > u'Z') break;
     column = column * 26 + (letter - u'A' + 1);
-    if (column > 16384) return 16385;  // beyond any sheet; only a to z matter
+    if (column > 16384) return 16385;  // beyond any sheet; only the first columns matter
   }
   return column;
 }
@@ -75,7 +75,7 @@ void ReadRowCells(QXmlStreamReader& reader, const QVector<QString>& shared_strin
     column = referenced > 0 ? referenced : column + 1;
     const CellText cell = ReadCellText(reader, shared_strings);
     if (column > kSheetColumnLimit) continue;
-    if (cell.result_unsaved) row.unsaved_results |= 1u << (column - 1);
+    if (cell.result_unsaved) row.unsaved_results |= quint64{1} << (column - 1);
     if (!cell.text.isEmpty()) {
       if (row.cells.size() < column) row.cells.resize(column);
       row.cells[column - 1] = cell.text;

@@ -6,14 +6,14 @@
 
 #include "exchange/xlsx_package.h"
 
-/// The columns a sheet reader keeps: a to z, those with a single-letter address.
-inline constexpr int kSheetColumnLimit = 26;
+/// The columns a sheet reader keeps: a to bl (the scheme columns fit well within them).
+inline constexpr int kSheetColumnLimit = 64;
 
 /// One row of a sheet as read.
 struct SheetRow {
   int number = 0;               ///< 1-based
-  QVector<QString> cells;       ///< columns a to z (index 0 is a), up to the last non-empty one
-  quint32 unsaved_results = 0;  ///< bit j: column j holds a formula saved without its result
+  QVector<QString> cells;       ///< columns a to bl (index 0 is a), up to the last non-empty one
+  quint64 unsaved_results = 0;  ///< bit j: column j holds a formula saved without its result
 };
 
 /// Called with each row in file order. Returns false to stop reading.

@@ -74,3 +74,9 @@ QString FormatGeneralNumber(const QString& stored) {
   if (value == 0) return QStringLiteral("0");  // also for -0
   return QString::number(value, 'g', 15).toUpper();
 }
+
+QString CellAddress(int row, int column) {
+  QString letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'a' + (c - 1) % 26));
+  return letters + QString::number(row + 1);
+}

@@ -16,3 +16,7 @@ QString DecodeXlsxText(QStringView text);
 /// zeros, "1E+20" style for very large or small values. Text that is not a number comes back as
 /// it is.
 QString FormatGeneralNumber(const QString& stored);
+
+/// The address of a cell as the scheme sheets name them, from 0-based row and column: "a1", "j4",
+/// "ab12".
+QString CellAddress(int row, int column);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kTextNumberFormat = 49;  // the built-in format "@"
 
-// The address of a cell as the scheme sheets name them: "a1", "j4", "ab12".
-QString CellAddress(int row, int column) {
-  QString letters;
-  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'a' + (c - 1) % 26));
-  return letters + QString::number(row + 1);
-}
-
 // Fills and writes the workbook at `file`; the reason when it fails.
 std::optional<QString> WriteWorkbookFile(const QVector<QStringList>& rows, const QString& file) {
   lxw_workbook* workbook = workbook_new(QFile::encodeName(file).constData());

@@ -373,5 +373,109 @@ Replace the main image?</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>效果…</source>
+        <translation>Effects…</translation>
+    </message>
+    <message>
+        <source>描边、阴影、底框、转动、平铺与文字模板</source>
+        <translation>Outline, shadow, box, turn, tiling and caption template</translation>
+    </message>
+    <message>
+        <source>转动、平铺</source>
+        <translation>Turn, tiling</translation>
+    </message>
+    <message>
+        <source>文字效果</source>
+        <translation>Text effects</translation>
+    </message>
+    <message>
+        <source>图片效果</source>
+        <translation>Picture effects</translation>
+    </message>
+    <message>
+        <source>按每张照片填入 {name} {date:yyyy-MM-dd} {camera} {counter:1:3} 等</source>
+        <translation>Fill in {name} {date:yyyy-MM-dd} {camera} {counter:1:3} … from each photo</translation>
+    </message>
+    <message>
+        <source>文字模板：{name} {ext} {date:格式} {camera} {lens} {iso} {f} {exposure} {focal} {artist} {copyright} {width} {height} {counter:起始:位数}；{字段|缺省} 在照片没有该项时写缺省；{{ 写一个括号。</source>
+        <translation>Caption template: {name} {ext} {date:FORMAT} {camera} {lens} {iso} {f} {exposure} {focal} {artist} {copyright} {width} {height} {counter:START:DIGITS}; {field|fallback} writes the fallback where the photo has no such field; {{ writes a brace.</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>描边</source>
+        <translation>Outline</translation>
+    </message>
+    <message>
+        <source>阴影</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>偏移</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>模糊</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>底框</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>Padding</translation>
+    </message>
+    <message>
+        <source>圆角</source>
+        <translation>Corners</translation>
+    </message>
+    <message>
+        <source>转动</source>
+        <translation>Turn</translation>
+    </message>
+    <message>
+        <source>顺时针，绕锚点（自由时绕左上角）转动</source>
+        <translation>Clockwise, around the anchor (the top-left corner when free)</translation>
+    </message>
+    <message>
+        <source>按“图片旋转”框的角度，顺时针绕锚点转动</source>
+        <translation>By the angle in the rotation box, clockwise around the anchor</translation>
+    </message>
+    <message>
+        <source>平铺</source>
+        <translation>Tiling</translation>
+    </message>
+    <message>
+        <source>不平铺</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>斜向错开</source>
+        <translation>Diagonal</translation>
+    </message>
+    <message>
+        <source>间距</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>标记之间的间距，单位同位置（px 或短边的 %）</source>
+        <translation>Space between marks, in the position's unit (px or % of the shorter side)</translation>
+    </message>
+    <message>
+        <source>颜色：#RRGGBB，或带不透明度 #AARRGGBB（00 透明，ff 不透明）</source>
+        <translation>Colour: #RRGGBB, or with opacity #AARRGGBB (00 transparent, ff opaque)</translation>
+    </message>
 </context>
 </TS>

@@ -53,8 +53,8 @@ class LayerTableTest : public QObject {
     QCOMPARE(table.RowCount(), 2);
     QCOMPARE(table.rowCount(), 2);
     // The 13 columns, then the layout columns.
-    QCOMPARE(table.columnCount(), 19);
-    for (int c = 0; c < 19; ++c) QCOMPARE(table.CellText(1, c), QString());
+    QCOMPARE(table.columnCount(), 34);  // the 13, the layout and the effect cells
+    for (int c = 0; c < 34; ++c) QCOMPARE(table.CellText(1, c), QString());
   }
 
   void CellsKeepTextAsGiven() {
@@ -84,7 +84,7 @@ class LayerTableTest : public QObject {
     QTest::newRow("row 7 of 2") << 7 << 1;
     QTest::newRow("row 2 of 2") << 2 << 1;
     QTest::newRow("row -1") << -1 << 1;
-    QTest::newRow("column 19") << 0 << 19;
+    QTest::newRow("column 34") << 0 << 34;
     QTest::newRow("column -1") << 0 << -1;
   }
   void MissingCellsReadEmpty() {
@@ -203,13 +203,24 @@ class LayerTableTest : public QObject {
     const struct {
       const char* title;
       bool centred;
-    } columns[] = {
-        {"No.", false},      {"Type", true},     {"Position-X", false}, {"Position-Y", false},
-        {"Size", true},      {"T-Color", false}, {"T-Type", false},     {"T-Mode", false},
-        {"T-TF", false},     {"T-Text", false},  {"T-Tp", false},       {"P-Zoom", false},
-        {"P-Rotate", false}, {"L-Anchor", true}, {"L-Unit", true},      {"L-X", false},
-        {"L-Y", false},      {"L-Size", false},  {"Design", false}};
-    for (int c = 0; c < 19; ++c) {
+    } columns[] = {{"No.", false},          {"Type", true},
+                   {"Position-X", false},   {"Position-Y", false},
+                   {"Size", true},          {"T-Color", false},
+                   {"T-Type", false},       {"T-Mode", false},
+                   {"T-TF", false},         {"T-Text", false},
+                   {"T-Tp", false},         {"P-Zoom", false},
+                   {"P-Rotate", false},     {"L-Anchor", true},
+                   {"L-Unit", true},        {"L-X", false},
+                   {"L-Y", false},          {"L-Size", false},
+                   {"Design", false},       {"E-Template", true},
+                   {"E-Outline", false},    {"E-OutlineColor", false},
+                   {"E-ShadowX", false},    {"E-ShadowY", false},
+                   {"E-ShadowBlur", false}, {"E-ShadowColor", false},
+                   {"E-BoxPadding", false}, {"E-BoxRadius", false},
+                   {"E-BoxColor", false},   {"E-Turn", true},
+                   {"E-Tile", true},        {"E-TileGapX", false},
+                   {"E-TileGapY", false},   {"E-TileAngle", false}};
+    for (int c = 0; c < 34; ++c) {
       QTest::addRow("%d %s", c, columns[c].title)
           << c << QString::fromLatin1(columns[c].title) << columns[c].centred;
     }
@@ -233,9 +244,9 @@ class LayerTableTest : public QObject {
 
   void NoSuchColumnHasNoTitle() {
     LayerTable table;
-    QCOMPARE(LayerTable::ColumnTitle(19), QString());
+    QCOMPARE(LayerTable::ColumnTitle(34), QString());
     QCOMPARE(LayerTable::ColumnTitle(-1), QString());
-    QVERIFY(!table.headerData(19, Qt::Horizontal).isValid());
+    QVERIFY(!table.headerData(34, Qt::Horizontal).isValid());
   }
 };
 

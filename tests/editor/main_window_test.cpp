@@ -99,7 +99,8 @@ class MainWindowTest : public QObject {
     row("标签3", QStringLiteral("字体"), {8, 92, 32, 16});
     row("字体选择", QStringLiteral("微软雅黑"), {36, 91, 188, 20});
     row("标签8", QStringLiteral("透明度"), {8, 111, 48, 24});
-    row("字体透明度", QStringLiteral("255"), {49, 112, 175, 20});
+    row("字体透明度", QStringLiteral("255"), {49, 112, 110, 20});  // beside the effects button
+    row("文字效果按钮", QStringLiteral("效果…"), {160, 111, 66, 22});
     row("标签9", QStringLiteral("文本内容"), {8, 137, 48, 15});
     row("文本内容", QStringLiteral("示例文字"), {64, 133, 160, 20});
     row("文本预览", QStringLiteral("↓预览↓"), {6, 154, 219, 29});
@@ -116,6 +117,7 @@ class MainWindowTest : public QObject {
     row("水印缩放", QStringLiteral("100"), {331, 75, 36, 14});
     row("标签14", QStringLiteral("图片旋转       °"), {280, 92, 99, 15});
     row("水印旋转", QStringLiteral("0"), {331, 91, 36, 14}, false);
+    row("图片效果按钮", QStringLiteral("效果…"), {150, 0, 68, 16});
     row("图片预览", QStringLiteral("↓预览↓"), {279, 107, 101, 38});
     row("图片添加至列表", QStringLiteral("→\n添加到输出列表\n→"), {279, 144, 101, 38});
     row("选择框1", QStringLiteral("压缩图片"), {283, 186, 92, 24}, false);
@@ -170,9 +172,10 @@ class MainWindowTest : public QObject {
     Harness h;
     const auto* list = h.Find<QTableView>(QStringLiteral("列表"));
     QCOMPARE(h.Table()->rowCount(), 0);
-    QCOMPARE(list->model()->columnCount(), 19);  // the 13, then the layout columns
-    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100,
-                               40, 50, 70, 55, 45, 50, 50, 50, 75};
+    QCOMPARE(list->model()->columnCount(), 34);  // the 13, the layout, then the effect columns
+    const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50,
+                               70, 55, 45, 50, 50, 50, 75, 70, 60,  95,  70, 70,
+                               85, 90, 85, 80, 80, 50, 55, 75, 75,  75};
     for (int column = 0; column < widths.size(); ++column) {
       QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
     }

@@ -1,10 +1,14 @@
 // Grabs the window with a sample main image, two listed layers and a text preview into a PNG,
 // for the README. Not a test: scripts/screenshots runs it under Xvfb.
-// Usage: window_screenshots OUT.png zh|en
+// Usage: window_screenshots OUT.png zh|en [EFFECTS.png]: with EFFECTS.png, the text group's
+// effects window is grabbed there too.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -53,7 +57,7 @@ QString SampleLogo(const QString& path) {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() != 3) return 2;
+  if (arguments.size() != 3 && arguments.size() != 4) return 2;
   InstallTranslations(app, ChooseUiLanguage({}, arguments[2]), {});
   QTemporaryDir folder;
   MainWindow window;
@@ -93,5 +97,13 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QTest::qWait(200);
-  return window.grab().save(arguments[1]) ? 0 : 1;
+  if (!window.grab().save(arguments[1])) return 1;
+  if (arguments.size() == 3) return 0;
+  click("文字效果按钮");
+  window.findChild<QDoubleSpinBox*>(QStringLiteral("文字描边宽度"))->setValue(2);
+  window.findChild<QCheckBox*>(QStringLiteral("文字阴影"))->setChecked(true);
+  auto* effects = window.findChild<QDialog*>(QStringLiteral("文字效果"));
+  if (!QTest::qWaitForWindowExposed(effects)) return 1;
+  QTest::qWait(200);
+  return effects->grab().save(arguments[3]) ? 0 : 1;
 }
