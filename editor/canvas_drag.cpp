@@ -105,7 +105,7 @@ std::optional<QPointF> CanvasDrag::PictureAt(const QPoint& point) const {
 }
 
 QRect CanvasDrag::MarkOf(const PassLayer& layer) const {
-  const QRect mark = LayerBounds(layer, canvas_->Picture().size());
+  const QRect mark = LayerMarkBox(layer, canvas_->Picture().size());
   if (layer.layout) return mark;
   const QPoint position = layer.kind == PassLayer::Kind::kText
                               ? QPoint(layer.text.x, layer.text.y)

@@ -38,13 +38,14 @@ QRect PictureBounds(const PassLayer& layer, const QSize& image) {
 
 }  // namespace
 
+QRect LayerMarkBox(const PassLayer& layer, const QSize& image) {
+  if (layer.kind == PassLayer::Kind::kPicture) return PictureBounds(layer, image);
+  if (!DependsOnCanvas(layer) || image.isEmpty()) return TextBounds(layer.text);
+  return PlaceLayer(layer, QImage(), image).box;
+}
+
 QRect LayerBounds(const PassLayer& layer, const QSize& image) {
-  if (layer.kind == PassLayer::Kind::kText && DependsOnCanvas(layer) && !image.isEmpty()) {
-    return PlaceLayer(layer, QImage(), image).box;
-  }
-  const QRect box = layer.kind == PassLayer::Kind::kPicture ? PictureBounds(layer, image)
-                                                            : TextBounds(layer.text);
-  // A turned mark's box turned; a tiled layer is found by its mark where its layout puts it.
-  const double degrees = MarkDegrees(layer.effects);
-  return TurnedBox(box, TurnPivot(TurnAnchor(layer), box), degrees);
+  // A tiled layer is found by its mark where its layout puts it.
+  const QRect box = LayerMarkBox(layer, image);
+  return TurnedBox(box, TurnPivot(TurnAnchor(layer), box), MarkDegrees(layer.effects));
 }

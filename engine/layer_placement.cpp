@@ -87,7 +87,7 @@ double LayerPixels(const PassLayer& layer, double value, const QSize& canvas) {
 }
 
 // A turned or tiled mark whose unturned box is `mark` on this canvas: its pivot, its tiling's
-// gaps in pixels (or the tiling dropped for a mark larger than the canvas) and its turned box.
+// gaps in pixels (or the tiling dropped for a mark larger than the canvas).
 void PlaceEffects(PlacedLayer& placed, const PassLayer& layer, const QRectF& mark,
                   const QSize& canvas) {
   StampEffects& effects = placed.layer.effects;
@@ -103,7 +103,6 @@ void PlaceEffects(PlacedLayer& placed, const PassLayer& layer, const QRectF& mar
       effects.tiling.reset();
     }
   }
-  placed.box = TurnedBox(mark, placed.pivot, MarkDegrees(effects));
 }
 
 void PlaceText(PlacedLayer& placed, const StampLayout& layout, const QSize& canvas) {
@@ -184,10 +183,15 @@ PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, con
   return placed;
 }
 
+QRect ShownBox(const PlacedLayer& placed) {
+  return TurnedBox(placed.box, placed.pivot, MarkDegrees(placed.layer.effects));
+}
+
 std::optional<CutMark> CutOf(const PlacedLayer& placed, int index, const QSize& canvas) {
   if (placed.layer.effects.tiling) return std::nullopt;
-  if (!MostlyOffCanvas(placed.box, canvas)) return std::nullopt;
-  return CutMark{index, !placed.box.intersects(QRect(QPoint(0, 0), canvas))};
+  const QRect shown = ShownBox(placed);
+  if (!MostlyOffCanvas(shown, canvas)) return std::nullopt;
+  return CutMark{index, !shown.intersects(QRect(QPoint(0, 0), canvas))};
 }
 
 QRect PictureBoxOn(const PassLayer& layer, const QSize& source, const QSize& canvas) {

@@ -11,7 +11,7 @@
 struct PlacedLayer {
   PassLayer layer;  ///< without layout or design; x, y and the text's size in pixels
   QImage picture;   ///< a picture as drawn (turned, scaled, cut to the canvas); null: nothing
-  QRect box;        ///< where the whole mark falls (turned), on the canvas or not; empty: unknown
+  QRect box;        ///< where the whole mark falls unturned, on the canvas or not; empty: unknown
   /// Where a turned mark turns: its anchor's point on the unturned mark (see TurnPivot).
   QPointF pivot;
 };
@@ -34,6 +34,9 @@ QImage PictureSource(const PassLayer& layer, const QImage& decoded);
 /// the mark's; a turned picture keeps what can turn onto the canvas, a tiled one all of itself.
 /// Needs a QGuiApplication (fonts); safe on any thread.
 PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, const QSize& canvas);
+
+/// Where a placed mark falls as drawn: its box turned with it (see TurnedBox).
+QRect ShownBox(const PlacedLayer& placed);
 
 /// The cut of a placed layer on a canvas of this size; nothing when at least half of it shows, or
 /// when it repeats over the canvas.

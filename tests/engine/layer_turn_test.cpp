@@ -8,6 +8,7 @@
 
 #include "engine/compositing_pass.h"
 #include "engine/layer_bounds.h"
+#include "engine/layer_placement.h"
 #include "test_images.h"
 
 namespace {
@@ -217,6 +218,20 @@ class LayerTurnTest : public QObject {
                             .arg(drawn.y())
                             .arg(drawn.width())
                             .arg(drawn.height())));
+  }
+
+  // A mark is cut by where it falls turned: off the right edge upright, on the image turned a
+  // quarter back around its top-left.
+  void TurnedMarksAreCutWhereTheyFall() {
+    const QSize canvas(240, 160);
+    PassLayer layer = Picture(arrow_path_, 225, 100);
+    const QImage arrow = Arrow();
+    QVERIFY(CutOf(PlaceLayer(layer, arrow, canvas), 0, canvas).has_value());
+    layer.effects.angle = 90;
+    const PlacedLayer placed = PlaceLayer(layer, arrow, canvas);
+    QCOMPARE(placed.box, QRect(225, 100, 40, 10));
+    QCOMPARE(ShownBox(placed), QRect(215, 100, 10, 40));
+    QVERIFY(!CutOf(placed, 0, canvas).has_value());
   }
 
   // A picture laid out thousands of times the photo's size and turned draws only what turns
