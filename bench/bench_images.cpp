@@ -1,5 +1,6 @@
 #include "bench/bench_images.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QImageWriter>
@@ -115,4 +116,14 @@ std::optional<BenchImages> WriteBenchImagesOrSay(const QTemporaryDir& dir, const
   if (dir.isValid()) images = WriteBenchImages(dir.path());
   if (!images) QTextStream(stderr) << bench << ": cannot write the test images\n";
   return images;
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.write(image);
+  return bytes;
 }

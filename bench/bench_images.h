@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -30,3 +31,6 @@ std::optional<BenchImages> WriteBenchImages(const QString& dir);
 /// WriteBenchImages into a temporary folder; when the folder or a file cannot be made, says so on
 /// standard error, naming the benchmark, and gives nullopt.
 std::optional<BenchImages> WriteBenchImagesOrSay(const QTemporaryDir& dir, const char* bench);
+
+/// The image as a JPEG of this quality, in memory.
+QByteArray EncodeJpeg(const QImage& image, int quality);

@@ -1,11 +1,9 @@
 // The compositing pass over a 20-layer list on a 1920 × 1080 and a 6000 × 4000 photo, against
 // decoding alone, the save's floor, the per-row byte-level chain and ImageMagick; and the peak
 // resident size of one pass on the large photo.
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -35,16 +33,6 @@ QString SizeText(const QSize& size) {
 }
 
 QString Megabytes(qint64 bytes) { return QString::number(bytes / 1e6, 'f', 1) + " MB"; }
-
-QByteArray EncodeJpeg(const QImage& image, int quality) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setQuality(quality);
-  writer.write(image);
-  return bytes;
-}
 
 // The save: the image as PNG and as JPEG of quality 90.
 void Save(const QImage& image) {

@@ -1,8 +1,6 @@
 // A logo tiled about 200 times over a 6000 × 4000 photo, upright and with a turned grid, against
 // decoding and encoding the photo alone.
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,16 +18,6 @@ namespace {
 constexpr double kTarget = 1.5;
 // 256-pixel logos 90 apart: about 200 over 6000 × 4000.
 constexpr double kGap = 90;
-
-QByteArray EncodeJpeg(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setQuality(90);
-  writer.write(image);
-  return bytes;
-}
 
 PassLayer TiledLogo(const QString& logo_path, double angle) {
   PassLayer layer;
@@ -61,12 +49,13 @@ int main(int argc, char** argv) {
   BenchTable table(QStringLiteral("Tiling a 256×256 logo over a %1×%2 JPEG")
                        .arg(kLargeSize.width())
                        .arg(kLargeSize.height()));
-  const BenchTiming floor = Measure(kRuns, [&] { EncodeJpeg(MakeCanvas(DecodeImageFile(photo))); });
+  const BenchTiming floor =
+      Measure(kRuns, [&] { EncodeJpeg(MakeCanvas(DecodeImageFile(photo)), 90); });
   const PassLayer upright = TiledLogo(images->logo_png, 0);
   const PassLayer turned = TiledLogo(images->logo_png, 30);
   const auto pass_and_save = [&](const PassLayer& layer) {
     return Measure(kRuns, [&] {
-      EncodeJpeg(RunCompositingPass(PassInput{photo, {layer}, std::nullopt}));
+      EncodeJpeg(RunCompositingPass(PassInput{photo, {layer}, std::nullopt}), 90);
     });
   };
   const BenchTiming tiled = pass_and_save(upright);
@@ -76,7 +65,7 @@ int main(int argc, char** argv) {
   const BenchTiming batch = Measure(kRuns, [&] {
     QImage canvas = MakeCanvas(DecodeImageFile(photo));
     prepared.Draw(canvas);
-    EncodeJpeg(canvas);
+    EncodeJpeg(canvas, 90);
   });
 
   table.AddNote("copies drawn, upright grid", QString::number(TileCount(upright, kLargeSize)));
