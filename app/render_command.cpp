@@ -21,6 +21,8 @@
 #include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
 #include "engine/prepared_layers.h"
+#include "engine/template_layers.h"
+#include "engine/text_template.h"
 
 namespace {
 
@@ -30,14 +32,18 @@ int UsageFailure(CommandStreams& streams, const QString& message, const QString&
   return kExitUsage;
 }
 
-// Every layer that would silently draw nothing, one line each. A batch should not stamp a
-// thousand images without their logo.
+// Every layer that would silently draw nothing or draw its template's tokens, one line each. A
+// batch should not stamp a thousand images without their logo.
 QStringList LayerProblems(const PreparedLayers& layers, const QVector<PassLayer>& as_written,
                           const QString& layer_folder) {
   QStringList problems;
   for (int i = 0; i < layers.LayerCount(); ++i) {
     const PassLayer& layer = as_written[i];
     const QString where = QStringLiteral("layer %1: ").arg(i + 1);
+    if (IsTemplateLayer(layer)) {
+      const QString problem = TemplateProblem(layer.text.text);
+      if (!problem.isEmpty()) problems << where + QStringLiteral("caption template: ") + problem;
+    }
     switch (layers.State(i)) {
       case PreparedLayers::LayerState::kPictureUnreadable:
         if (QFileInfo(layer.picture_path).isFile()) {

@@ -36,13 +36,18 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
       return Failed(UnreadableImageReason(job.input));
     }
   }
-  const QString cut = CutMarksNote(layers.Sources(), layers.CutLayers(decoded.image.size()));
-  if (strict && !cut.isEmpty()) return Failed(cut);
   EncodeOptions options;
   options.format = job.format;
   options.may_be_transparent = decoded.image.hasAlphaChannel();
   options.choice = encoding.metadata;
   options.metadata = ReadImageMetadata(job.input);
+  // Caption templates are filled in from this photo, numbered by its place among the inputs.
+  TemplatePhoto photo;
+  if (layers.HasTemplates()) {
+    photo = {ReadPhotoFacts(job.input, decoded.image.size(), options.metadata), job.number};
+  }
+  const QString cut = CutMarksNote(layers.Sources(), layers.CutLayers(decoded.image.size(), photo));
+  if (strict && !cut.isEmpty()) return Failed(cut);
   // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
   std::optional<JpegCoding> input_coding;
   if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(job.input);
@@ -51,7 +56,7 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
                                                                    : ChromaSubsampling::k444);
 
   QImage canvas = MakeCanvas(std::move(decoded.image));  // converted in place, not copied
-  layers.Draw(canvas);
+  layers.Draw(canvas, photo);
 
   const EncodedImage encoded = EncodeImage(canvas, options);
   if (encoded.bytes.isEmpty()) return Failed(encoded.error);

@@ -22,7 +22,8 @@ struct RenderedImage {
   QString note;  ///< the failure's reason when not ok, else a remark or nothing
 };
 
-/// Decodes the input (upright), draws the layers and encodes the result with the input's colour
+/// Decodes the input (upright), draws the layers (caption templates filled in from the input,
+/// counted by the job's number) and encodes the result with the input's colour
 /// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
 /// read are named in the note. A layer that the image shows less than half of is named in the
 /// note too, and with `strict` fails the image. The decoded image takes its memory from `memory`

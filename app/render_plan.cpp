@@ -96,6 +96,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
     plan.failures.append({input, output, reason, input + QStringLiteral(": ") + reason});
   };
   QHash<QString, QString> claimed;  // output key → the input that writes it
+  qint64 number = 0;                // of the inputs that exist, in sorted order
   for (qsizetype position = 0; position < entries.size(); ++position) {
     // Outputs are claimed over every share, so that all shares agree on who writes what.
     const Entry& entry = entries[position];
@@ -108,6 +109,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
     RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
     job.replace_existing = options.overwrite;
+    job.number = number++;
     const QString key = Key(job.output);
     if (input_keys.contains(key)) {
       if (ours) {

@@ -12,6 +12,9 @@ struct RenderJob {
   QString output;
   ImageFormat format = ImageFormat::kPng;  ///< never kBmp
   bool replace_existing = false;           ///< --overwrite: else a file there by then is kept
+  /// The input's place among every input of the run, from 0, sorted by path as the plan sorts
+  /// them (every share counts all of them): a caption's counter.
+  qint64 number = 0;
 };
 
 /// An input that gets no job. `line` is the message for a person: "path: reason".

@@ -12,7 +12,8 @@
 #include "engine/picture_stamp.h"
 #include "engine/placed_layer_drawing.h"
 #include "engine/stamping.h"
-#include "engine/text_stamp.h"
+#include "engine/template_layers.h"
+#include "engine/text_effects.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ QVector<QImage> PreparePictures(const PassInput& input, const std::function<bool
 void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
                    QRandomGenerator& random) {
   if (layer.kind == PassLayer::Kind::kText) {
-    StampText(canvas, layer.text);
+    StampTextWithEffects(canvas, layer.text, layer.effects);
   } else {
     DrawPreparedPicture(canvas, prepared_picture, layer.picture, random);
   }
@@ -98,8 +99,15 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   const LayerColour colour(canvas.colorSpace());
   QRandomGenerator random = options.random_seed ? QRandomGenerator(*options.random_seed)
                                                 : QRandomGenerator::securelySeeded();
+  // Caption templates are filled in for the main image, as the first photo of a batch; its
+  // metadata is read when the first template asks for it.
+  std::optional<TemplatePhoto> photo;
   // Each layer is placed on the canvas first (layouts, design sizes); a cut one is noted.
-  const auto draw = [&](const PassLayer& layer, const QImage& picture_source, int index) {
+  const auto draw = [&](const PassLayer& given, const QImage& picture_source, int index) {
+    const bool is_template = IsTemplateLayer(given);
+    if (is_template && !photo) photo = PhotoAt(input.main_image_path, canvas.size());
+    const PassLayer expanded = is_template ? ExpandedLayer(given, *photo) : PassLayer();
+    const PassLayer& layer = is_template ? expanded : given;
     if (!DependsOnCanvas(layer) && !notes_cut && !TurnsOrTiles(layer.effects)) {
       DrawPassLayer(canvas, colour.Converted(layer), colour.Converted(picture_source), random);
       return;

@@ -40,8 +40,9 @@ using CanvasSource = std::function<QImage(const QString& main_image_path)>;
 /// ARGB), or a null image when the main image cannot be decoded or `stop` was set. A picture that
 /// cannot be decoded and a text that cannot be drawn leave the image as it was. Checks `stop`
 /// before the decode, between pictures and between layers. Layers with a layout or a design size
-/// are placed on the main image's size first (PlaceLayer). `cut`, when given, receives the layers
-/// the image shows less than half of, the edited layer counted as index layers.size().
+/// are placed on the main image's size first (PlaceLayer); caption templates are filled in for
+/// the main image as photo 0 of a batch (reading its metadata). `cut`, when given, receives the
+/// layers the image shows less than half of, the edited layer counted as index layers.size().
 /// Stateless; safe on any thread.
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress = {},
                           const std::atomic<bool>* stop = nullptr, QVector<CutMark>* cut = nullptr,

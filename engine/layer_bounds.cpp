@@ -8,10 +8,13 @@
 #include "engine/layer_placement.h"
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
+#include "engine/text_effects.h"
 
 namespace {
 
-QRect TextBounds(const TextStamp& stamp) {
+// A text's mark: its layout box grown by its outline and background box.
+QRect TextBounds(const PassLayer& layer) {
+  const TextStamp& stamp = layer.text;
   if (stamp.size <= 0 || stamp.text.isEmpty()) return {};
   const QString family = ResolveFontFamily(stamp.family);
   if (family.isEmpty()) return {};
@@ -21,9 +24,9 @@ QRect TextBounds(const TextStamp& stamp) {
   font.setItalic(stamp.style & 2);
   QString text = stamp.text;
   text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), '\n');
-  return QFontMetricsF(font)
-      .boundingRect(QRectF(stamp.x, stamp.y, 0, 0), Qt::AlignLeft | Qt::AlignTop, text)
-      .toAlignedRect();
+  const QRectF box = QFontMetricsF(font).boundingRect(QRectF(stamp.x, stamp.y, 0, 0),
+                                                      Qt::AlignLeft | Qt::AlignTop, text);
+  return MarkBox(box, layer.effects).toAlignedRect();
 }
 
 QRect PictureBounds(const PassLayer& layer, const QSize& image) {
@@ -40,7 +43,7 @@ QRect PictureBounds(const PassLayer& layer, const QSize& image) {
 
 QRect LayerMarkBox(const PassLayer& layer, const QSize& image) {
   if (layer.kind == PassLayer::Kind::kPicture) return PictureBounds(layer, image);
-  if (!DependsOnCanvas(layer) || image.isEmpty()) return TextBounds(layer.text);
+  if (!DependsOnCanvas(layer) || image.isEmpty()) return TextBounds(layer);
   return PlaceLayer(layer, QImage(), image).box;
 }
 

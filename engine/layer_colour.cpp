@@ -26,6 +26,14 @@ PassLayer LayerColour::Converted(PassLayer layer) const {
   const QRgb mapped = from_srgb_.map(srgb);
   layer.text.colour = static_cast<int>((bits & 0xFF000000u) | quint32(qBlue(mapped)) << 16 |
                                        quint32(qGreen(mapped)) << 8 | quint32(qRed(mapped)));
+  // The effects' colours keep their alpha.
+  const auto convert = [this](QColor& colour) {
+    colour = QColor::fromRgba(from_srgb_.map(colour.rgba()));
+  };
+  StampEffects& effects = layer.effects;
+  if (effects.outline) convert(effects.outline->colour);
+  if (effects.shadow) convert(effects.shadow->colour);
+  if (effects.box) convert(effects.box->colour);
   return layer;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
+#include "engine/text_effects.h"
 #include "engine/text_stamp.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::optional<StampLayout> LayoutOn(const PassLayer& layer, const QSize& source,
   if (layer.layout) return layer.layout;
   if (layer.design.isEmpty() || layer.design == canvas) return std::nullopt;
   if (layer.kind == PassLayer::Kind::kText) {
-    const QRectF box = TextBox(layer.text);
+    const QRectF box = MarkBox(TextBox(layer.text), layer.effects);
     if (box.isEmpty()) return std::nullopt;
     return FittedLayout(box, layer.design, layer.text.size);
   }
@@ -108,12 +109,19 @@ void PlaceEffects(PlacedLayer& placed, const PassLayer& layer, const QRectF& mar
 void PlaceText(PlacedLayer& placed, const StampLayout& layout, const QSize& canvas) {
   TextStamp& text = placed.layer.text;
   if (layout.size > 0) {
+    const int own_size = text.size;
     text.size =
         static_cast<int>(std::lround(Bounded(LayoutPixels(layout, layout.size, canvas), canvas)));
+    // Effect lengths are pixels at the text's own size.
+    if (own_size > 0 && text.size != own_size) {
+      placed.layer.effects =
+          ScaledEffects(placed.layer.effects, static_cast<double>(text.size) / own_size);
+    }
   }
   text.x = 0;
   text.y = 0;
-  const QRectF box = TextBox(text);
+  // The whole mark (box and outline too) goes where the layout says.
+  const QRectF box = MarkBox(TextBox(text), placed.layer.effects);
   const QPoint at = LayoutTopLeft(layout, canvas, box.size());
   // The box's corner goes to the layout's point, wherever Qt puts it relative to the origin.
   text.x = at.x() - static_cast<int>(std::lround(box.left()));
@@ -166,7 +174,7 @@ PlacedLayer PlaceLayer(const PassLayer& layer, const QImage& picture_source, con
       DependsOnCanvas(layer) ? LayoutOn(layer, picture_source.size(), canvas) : std::nullopt;
   if (layer.kind == PassLayer::Kind::kText) {
     if (layout) PlaceText(placed, *layout, canvas);
-    PlaceEffects(placed, layer, TextBox(placed.layer.text), canvas);
+    PlaceEffects(placed, layer, MarkBox(TextBox(placed.layer.text), placed.layer.effects), canvas);
     return placed;
   }
   if (layout) {

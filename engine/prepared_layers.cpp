@@ -29,6 +29,7 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
         layer.source.text.family = ResolveFontFamily(text.family);
         if (layer.source.text.family.isEmpty()) layer.state = LayerState::kFontMissing;
       }
+      if (IsTemplateLayer(source)) has_templates_ = true;
     } else {
       auto found = decoded.find(source.picture_path);
       if (found == decoded.end()) {
@@ -55,6 +56,7 @@ PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& 
     : layers_(source.layers_),
       sources_(source.sources_),
       stackable_(source.stackable_),
+      has_templates_(source.has_templates_),
       stack_budget_bytes_(source.stack_budget_bytes_),
       in_canvas_space_(true) {
   for (Layer& layer : layers_) {
@@ -79,36 +81,68 @@ const PreparedLayers* PreparedLayers::ForColourSpace(const QColorSpace& space) c
   return converted.get();
 }
 
-void PreparedLayers::Draw(QImage& canvas) const {
+void PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo) const {
   if (canvas.isNull()) return;
   const PreparedLayers* converted =
       in_canvas_space_ ? nullptr : ForColourSpace(canvas.colorSpace());
   if (converted) {
-    converted->Draw(canvas);
+    converted->Draw(canvas, photo);
     return;
   }
   const std::shared_ptr<const Placement> placement = PlacementFor(canvas.size());
   const std::shared_ptr<const Stack> stack = StackFor(canvas.size(), *placement);
   if (!stack) {
-    DrawOneByOne(canvas, *placement);
+    DrawOneByOne(canvas, *placement, photo);
     return;
   }
   QPainter painter(&canvas);
-  for (const Patch& patch : *stack) painter.drawImage(patch.at, patch.pixels);
+  for (const Patch& patch : *stack) {
+    if (patch.live < 0) {
+      painter.drawImage(patch.at, patch.pixels);
+      continue;
+    }
+    painter.end();  // the template draws with painters of its own
+    DrawTemplate(canvas, patch.live, photo);
+    painter.begin(&canvas);
+  }
 }
 
-QVector<CutMark> PreparedLayers::CutLayers(const QSize& size) const {
-  return PlacementFor(size)->cut;
+QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhoto& photo) const {
+  QVector<CutMark> cut = PlacementFor(size)->cut;
+  if (!has_templates_) return cut;
+  // Templates are measured with their text for this photo.
+  cut.removeIf([this](const CutMark& mark) { return IsTemplateLayer(layers_[mark.index].source); });
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (layers_[i].state != LayerState::kReady || !IsTemplateLayer(layers_[i].source)) continue;
+    const PlacedLayer placed = PlaceLayer(ExpandedLayer(layers_[i].source, photo), QImage(), size);
+    if (const std::optional<CutMark> mark = CutOf(placed, i, size)) cut.append(*mark);
+  }
+  std::sort(cut.begin(), cut.end(),
+            [](const CutMark& a, const CutMark& b) { return a.index < b.index; });
+  return cut;
 }
 
-void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement) const {
+void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement,
+                                  const TemplatePhoto& photo) const {
   // Random placements take fresh anchors on each canvas.
   QRandomGenerator random = QRandomGenerator::securelySeeded();
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
+    if (IsTemplateLayer(layers_[i].source)) {
+      DrawTemplate(canvas, i, photo);
+      continue;
+    }
     const PlacedLayer& placed = placement.layers[i];
     DrawPlacedLayer(canvas, placed, random);
   }
+}
+
+// A caption template, filled in and placed for this photo and canvas.
+void PreparedLayers::DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const {
+  const PlacedLayer placed =
+      PlaceLayer(ExpandedLayer(layers_[index].source, photo), QImage(), canvas.size());
+  QRandomGenerator unused_random;  // texts have no random placement
+  DrawPassLayer(canvas, placed.layer, placed.picture, unused_random);
 }
 
 PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
@@ -204,6 +238,10 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
   Stack stack;
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state != LayerState::kReady) continue;
+    if (IsTemplateLayer(layers_[i].source)) {
+      stack.append(Patch{{}, {}, i});
+      continue;
+    }
     const PlacedLayer& placed = placement.layers[i];
     DrawPlacedLayer(canvas, placed, unused_random);
     const QRect area = DrawnArea(canvas, Reach(placed, size));

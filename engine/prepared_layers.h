@@ -11,6 +11,7 @@
 
 #include "engine/layer_placement.h"
 #include "engine/pass_input.h"
+#include "engine/template_layers.h"
 
 class LayerColour;
 class QColorSpace;
@@ -25,7 +26,9 @@ class QColorSpace;
 /// filling text again. Other canvases get the layers drawn one by one, as the pass draws them.
 /// Layers are drawn in the canvas's colour space (see LayerColour): for each space met, a
 /// converted copy of the layers is made once. Random placements (10) take fresh anchors on each
-/// canvas. Draw is safe on several threads at once.
+/// canvas. Caption templates differ from photo to photo: they are filled in for the photo and
+/// drawn in their place on each canvas, never kept as patches. Draw is safe on several threads at
+/// once.
 class PreparedLayers {
  public:
   enum class LayerState {
@@ -48,11 +51,15 @@ class PreparedLayers {
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   LayerState State(int index) const { return layers_.at(index).state; }
 
-  /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied).
-  void Draw(QImage& canvas) const;
+  /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied),
+  /// caption templates filled in for `photo`.
+  void Draw(QImage& canvas, const TemplatePhoto& photo = {}) const;
 
-  /// The layers, in order, that a canvas of this size would show less than half of.
-  QVector<CutMark> CutLayers(const QSize& size) const;
+  /// The layers, in order, that a canvas of this size would show less than half of (caption
+  /// templates as filled in for `photo`).
+  QVector<CutMark> CutLayers(const QSize& size, const TemplatePhoto& photo = {}) const;
+  /// True when a layer is a caption template.
+  bool HasTemplates() const { return has_templates_; }
   /// The layers as given (families resolved), in order.
   const QVector<PassLayer>& Sources() const { return sources_; }
 
@@ -74,6 +81,7 @@ class PreparedLayers {
   struct Patch {
     QPoint at;
     QImage pixels;
+    int live = -1;  ///< a caption template's layer, drawn in this place for each photo
   };
   using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
   struct SizeEntry {
@@ -84,7 +92,8 @@ class PreparedLayers {
     std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
   };
 
-  void DrawOneByOne(QImage& canvas, const Placement& placement) const;
+  void DrawOneByOne(QImage& canvas, const Placement& placement, const TemplatePhoto& photo) const;
+  void DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const;
   std::shared_ptr<const Placement> PlacementFor(const QSize& size) const;
   Placement Place(const QSize& size) const;
   std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
@@ -94,6 +103,7 @@ class PreparedLayers {
   QVector<Layer> layers_;
   QVector<PassLayer> sources_;
   bool stackable_ = true;
+  bool has_templates_ = false;
   qint64 stack_budget_bytes_;
   bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is
 

@@ -70,7 +70,13 @@ class PreparedLayersTest : public QObject {
                Text(QStringLiteral("半透明 Half"), 40, 0xFF8800, 128, 0, 0, 10, 30),
                Picture(logo_path_, 60, 40, 60),
                Text(QStringLiteral("underlined"), 18, 0xFFFFFF, 77, 4, 1, 50, 70),
-               Text(QStringLiteral("右下 corner"), 22, 0x202020, 230, 2, 3, 120, 100)};
+               Text(QStringLiteral("右下 corner"), 22, 0x202020, 230, 2, 3, 120, 100),
+               Text(QStringLiteral("Legible 字"), 26, 0xFFFFFF, 200, 0, 0, 20, 60)};
+    // Outline, shadow and box, each translucent: a patch holds all of them.
+    StampEffects& effects = layers_.last().effects;
+    effects.outline = TextOutline{2, QColor(0, 0, 0, 180)};
+    effects.shadow = TextShadow{3, 4, 4, QColor(20, 0, 40, 140)};
+    effects.box = std::optional<struct TextBox>({6, 5, QColor(255, 230, 0, 100)});
   }
 
   void DrawsAsThePass_data() {
