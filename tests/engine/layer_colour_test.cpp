@@ -64,8 +64,8 @@ class LayerColourTest : public QObject {
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
   // Both the window's pass and the batch's prepared layers draw in the photo's colour space:
-  // converted back to sRGB, the text and an sRGB picture keep their colour within 2 levels,
-  // and the photo's own pixels keep theirs.
+  // converted back to sRGB, the text, its box and an sRGB picture keep their colour within 2
+  // levels, and the photo's own pixels keep theirs.
   void LayersKeepTheirColourOnAnyProfile_data() {
     QTest::addColumn<QColorSpace>("space");
     QTest::addColumn<bool>("prepared");
@@ -85,7 +85,14 @@ class LayerColourTest : public QObject {
     const QString photo = WriteFile(dir_.filePath("photo.png"), Encode(Photo(space)));
     const QString block =
         WriteFile(dir_.filePath("block.png"), Encode(SolidImage(30, 20, kSrgbColour)));
-    const QVector<PassLayer> layers = {TextLayer(), PictureLayer(block)};
+    // A box in the text's colour (its effects' colours convert as its letters' colour does).
+    PassLayer boxed = TextLayer();
+    boxed.text.size = 6;
+    boxed.text.text = QStringLiteral(".");
+    boxed.text.x = 112;
+    boxed.text.y = 12;
+    boxed.effects.box = std::optional<struct TextBox>({8, 0, QColor(kSrgbColour)});
+    const QVector<PassLayer> layers = {TextLayer(), PictureLayer(block), boxed};
     QImage canvas;
     if (prepared) {
       canvas = MakeCanvas(DecodeImageFile(photo));
@@ -100,6 +107,7 @@ class LayerColourTest : public QObject {
     QVERIFY2(PixelsNear(srgb, QRect(0, 0, 100, 80), kSrgbColour, 2) > 200,
              qPrintable(QString::number(PixelsNear(srgb, QRect(0, 0, 100, 80), kSrgbColour, 2))));
     QCOMPARE(PixelsNear(srgb, QRect(100, 60, 30, 20), kSrgbColour, 2), 30 * 20);
+    QCOMPARE(PixelsNear(srgb, QRect(105, 5, 8, 8), kSrgbColour, 2), 8 * 8);
   }
 
   // A picture with a profile of its own is drawn in the photo's space, here sRGB.
