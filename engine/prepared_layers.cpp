@@ -142,7 +142,7 @@ void PreparedLayers::DrawTemplate(QImage& canvas, int index, const TemplatePhoto
   const PlacedLayer placed =
       PlaceLayer(ExpandedLayer(layers_[index].source, photo), QImage(), canvas.size());
   QRandomGenerator unused_random;  // texts have no random placement
-  DrawPassLayer(canvas, placed.layer, placed.picture, unused_random);
+  DrawPlacedLayer(canvas, placed, unused_random);
 }
 
 PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
