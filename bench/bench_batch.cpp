@@ -3,10 +3,11 @@
 // on two threads) and two peers over the same files in the same run: ImageMagick two processes at
 // a time and two long-lived Pillow workers. Then the same batch as four `--shard` runs in turn
 // against one run, the same set made on 1920 × 1080 and fitted to a folder of five sizes, and -j 2
-// against the floor and its peak resident size over 24-megapixel photos. `bench_batch shard` runs
-// the sharding comparison alone, `bench_batch mixed` the five sizes, `bench_batch floor` the two
-// comparisons with the floor, and `bench_batch inputs DIR` writes the inputs and layer lists into
-// DIR (for profiling by hand).
+// against the floor and its peak resident size over 24-megapixel photos; last the set with every
+// text outlined and shadowed against the plain set. `bench_batch shard` runs the sharding
+// comparison alone, `bench_batch mixed` the five sizes, `bench_batch floor` the two comparisons
+// with the floor, `bench_batch effects` the outlined and shadowed set, and `bench_batch inputs DIR`
+// writes the inputs and layer lists into DIR (for profiling by hand).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,6 +66,7 @@ constexpr int kShards = 4;
 constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
 constexpr double kMixedSizesTarget = 0.8;
+constexpr double kEffectsTarget = 0.7;
 // Five sizes of about two megapixels each, so that images per second compare with 1920 × 1080.
 const QList<QSize> kMixedSizes = {
     {1920, 1080}, {1080, 1920}, {1660, 1245}, {1245, 1660}, {1440, 1440}};
@@ -442,6 +444,64 @@ bool BenchLarge(const QString& dir, const BenchImages& images) {
   return table.Print() && !turns.two.timing.failed;
 }
 
+// The layer JSON of the 20-layer set with every text outlined (2 px) and shadowed (3, 3, blurred
+// by 4 px), as a layer list written by the window holds them.
+QString OutlinedAndShadowedJson(const QVector<LayerRow>& rows) {
+  QJsonObject root = QJsonDocument::fromJson(LayerJsonText(rows).toUtf8()).object();
+  QJsonObject list = root.value("PicCfg").toObject();
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!rows[i].IsText()) continue;
+    const QString name = QStringLiteral("Layer%1").arg(i + 1);
+    QJsonObject layer = list.value(name).toObject();
+    layer.insert("PicE_OutlineWidth", "2");
+    layer.insert("PicE_OutlineColor", "#C0000000");
+    layer.insert("PicE_ShadowX", "3");
+    layer.insert("PicE_ShadowY", "3");
+    layer.insert("PicE_ShadowBlur", "4");
+    layer.insert("PicE_ShadowColor", "#80000000");
+    list.insert(name, layer);
+  }
+  root.insert("PicCfg", list);
+  return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+// The 1080p batch, -j 2, with the plain set and with every text outlined and shadowed, in turn.
+bool BenchEffects(const QString& dir, const BenchImages& images) {
+  const QString in = QDir(dir).filePath("in");
+  const QString out = QDir(dir).filePath("out");
+  const QString plain = QDir(dir).filePath("layers.json");
+  const QString effects = QDir(dir).filePath("effects.json");
+  const QVector<LayerRow> rows = BenchLayerRows(kSmallSize, images.logo_png);
+  BenchTable table(QStringLiteral("Outline and shadow, %1 × 1920×1080 JPEG, %2 layers, -j 2")
+                       .arg(kImages)
+                       .arg(rows.size()));
+  if (!WriteSmallBatch(dir, images, kImages) ||
+      !WriteText(effects, OutlinedAndShadowedJson(rows).toUtf8())) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  RunChild(kImarok, RenderArguments(effects, in, out, 2, kQualityText));
+  QVector<Throughput> plains, outlined;
+  for (int run = 0; run < kRuns; ++run) {
+    for (const QString& layers : {plain, effects}) {
+      (layers == plain ? plains : outlined)
+          .append(MeasureBatch(
+              kImages, out,
+              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText)); },
+              1));
+    }
+  }
+  const Throughput without = Median(plains);
+  const Throughput with = Median(outlined);
+  table.AddNote("(1) plain texts", Rate(without) + "  " + Detail(without));
+  table.AddNote("(2) outlined and shadowed (blur 4 px)", Rate(with) + "  " + Detail(with));
+  table.AddRatio("(2) / (1)", without.PerSecond() > 0 ? with.PerSecond() / without.PerSecond() : 0,
+                 QStringLiteral(">= %1").arg(kEffectsTarget),
+                 with.PerSecond() >= kEffectsTarget * without.PerSecond());
+  return table.Print() && !without.timing.failed && !with.timing.failed;
+}
+
 // Runs argv[2...] from this small process and prints its peak resident size in kilobytes. A
 // child spawned by the large benchmark process would count the parent's pages it saw before
 // exec as its own.
@@ -484,14 +544,18 @@ int main(int argc, char** argv) {
     met = BenchSharding(dir.path(), *images);
   } else if (mode == QLatin1String("mixed")) {
     met = BenchMixedSizes(dir.path(), *images);
+  } else if (mode == QLatin1String("effects")) {
+    met = BenchEffects(dir.path(), *images);
   } else if (mode == QLatin1String("floor")) {
     met = BenchThroughput(dir.path(), *images, false);
     met = BenchLarge(dir.path(), *images) && met;
+    met = BenchEffects(dir.path(), *images) && met;
   } else {
     met = BenchThroughput(dir.path(), *images, true);
     met = BenchSharding(dir.path(), *images) && met;
     met = BenchMixedSizes(dir.path(), *images) && met;
     met = BenchLarge(dir.path(), *images) && met;
+    met = BenchEffects(dir.path(), *images) && met;
   }
   QTextStream(stdout) << (met ? "\nbench_batch: every target met\n"
                               : "\nbench_batch: a target was MISSED\n");
