@@ -35,6 +35,8 @@
 #include "editor/window_fit.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
+#include "engine/template_layers.h"
+#include "engine/text_template.h"
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
@@ -170,8 +172,16 @@ void MainWindow::Build() {
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this,
           [this] { RunExchange([this] { ImportLayerJson(*table_, clipboard_, messages_); }); });
-  connect(output_panel_, &OutputPanel::ExportScriptRequested, this,
-          [this] { RunExchange([this] { ExportCommandScript(*table_, clipboard_, messages_); }); });
+  connect(output_panel_, &OutputPanel::ExportScriptRequested, this, [this] {
+    RunExchange([this] {
+      // Caption templates go out as the preview draws them: filled in for the main image.
+      std::optional<TemplatePhoto> photo;
+      ExportCommandScript(*table_, clipboard_, messages_, [&](const QString& text) {
+        if (!photo) photo = PhotoAt(import_bar_->MainPath());
+        return ExpandTemplate(text, photo->facts, photo->index);
+      });
+    });
+  });
   connect(output_panel_, &OutputPanel::ExportSchemeRequested, this, [this] {
     RunExchange([this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
   });

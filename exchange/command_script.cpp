@@ -1,6 +1,7 @@
 #include "exchange/command_script.h"
 
 #include "document/layer_table.h"
+#include "document/row_effects.h"
 #include "document/style_mapping.h"
 #include "document/text_to_int.h"
 #include "exchange/clipboard.h"
@@ -21,7 +22,7 @@ QString NumberCell(const QString& cell) {
   return cell;
 }
 
-QString TextLine(const LayerRow& row, const StyleMapping& mapping) {
+QString TextLine(const LayerRow& row, const StyleMapping& mapping, const TemplateFill& fill) {
   const auto cell = [&row](int column) { return row.cells[static_cast<size_t>(column)]; };
   const QString comma = QStringLiteral("，");
   QString line = QStringLiteral("TxtToPic（P_Pic,\"");
@@ -33,7 +34,8 @@ QString TextLine(const LayerRow& row, const StyleMapping& mapping) {
   line += NumberCell(cell(kOpacityColumn)) + comma;
   line += QString::number(mapping.RenderingHint());
   line += QStringLiteral("，\"");
-  line += EscapeQuotes(cell(kTextColumn));
+  const bool filled = fill && ReadRowEffects(row).is_template;
+  line += EscapeQuotes(filled ? fill(cell(kTextColumn)) : cell(kTextColumn));
   line += QStringLiteral("\"，");
   line += NumberCell(cell(kXColumn)) + comma;
   line += NumberCell(cell(kYColumn));
@@ -64,14 +66,14 @@ QString EscapeQuotes(const QString& text) {
   return escaped;
 }
 
-QString CommandScriptText(const QVector<LayerRow>& rows) {
+QString CommandScriptText(const QVector<LayerRow>& rows, const TemplateFill& fill) {
   // The mapped style and hint carry over from the previous text row when an index is out of range.
   StyleMapping mapping;
   QString script;
   for (const LayerRow& row : rows) {
     if (row.IsText()) {
       mapping.Map(TextToInt(row.cells[kStyleColumn]), TextToInt(row.cells[kModeColumn]));
-      script += TextLine(row, mapping);
+      script += TextLine(row, mapping, fill);
     } else {
       script += PictureLine(row);
     }
@@ -79,7 +81,8 @@ QString CommandScriptText(const QVector<LayerRow>& rows) {
   return script;
 }
 
-void ExportCommandScript(const LayerTable& table, Clipboard& clipboard, MessageSink& messages) {
-  clipboard.PutClipboardText(CommandScriptText(table.Rows()));
+void ExportCommandScript(const LayerTable& table, Clipboard& clipboard, MessageSink& messages,
+                         const TemplateFill& fill) {
+  clipboard.PutClipboardText(CommandScriptText(table.Rows(), fill));
   messages.ShowMessage(QStringLiteral("已将指令置于剪贴板"), QStringLiteral("成功"));
 }

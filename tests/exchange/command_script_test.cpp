@@ -52,6 +52,8 @@ class CommandScriptTest : public QObject {
   void InjectionIsDefused_data();
   void InjectionIsDefused();
   void ExportPutsScriptAndReports();
+  void TemplatesWriteTheirFilledText_data();
+  void TemplatesWriteTheirFilledText();
 };
 
 void CommandScriptTest::Lines_data() {
@@ -211,6 +213,31 @@ void CommandScriptTest::ExportPutsScriptAndReports() {
   QCOMPARE(clipboard.Text(), kTextExampleLine + kPictureExampleLine);
   const RecordedMessage done{QStringLiteral("已将指令置于剪贴板"), QStringLiteral("成功")};
   QCOMPARE(messages.Messages(), QVector<RecordedMessage>({done, done}));
+}
+
+void CommandScriptTest::TemplatesWriteTheirFilledText_data() {
+  QTest::addColumn<QString>("template_cell");
+  QTest::addColumn<bool>("with_fill");
+  QTest::addColumn<QString>("written");  // the text literal's content
+  QTest::newRow("template, filled in, quotes escaped")
+      << "1" << true << uR"(Canon "+#引号+"R5"+#引号+" {name})"_s;
+  QTest::newRow("template without a photo: as written") << "1" << false << "{camera} {name}";
+  QTest::newRow("plain text keeps its braces") << "" << true << "{camera} {name}";
+  QTest::newRow("template flag 0") << "0" << true << "{camera} {name}";
+}
+
+void CommandScriptTest::TemplatesWriteTheirFilledText() {
+  QFETCH(QString, template_cell);
+  QFETCH(bool, with_fill);
+  QFETCH(QString, written);
+  LayerRow row = With(TextExample(), kTextColumn, "{camera} {name}");
+  row.Cell(kTemplateColumn) = template_cell;
+  const TemplateFill fill = [](const QString& text) {
+    return QString(text).replace("{camera}", R"(Canon "R5")");
+  };
+  QString expected = kTextExampleLine;
+  expected.replace(uR"(say "+#引号+"hi"+#引号+")"_s, written);
+  QCOMPARE(CommandScriptText({row}, with_fill ? fill : TemplateFill()), expected);
 }
 
 QTEST_MAIN(CommandScriptTest)
