@@ -10,6 +10,7 @@
 
 #include "engine/gif_data_check.h"
 #include "engine/heif_reader.h"
+#include "engine/ico_size.h"
 #include "engine/image_data_check.h"
 #include "engine/jpeg_pixels.h"
 
@@ -29,9 +30,17 @@ QSize UprightSize(QImageReader& reader) {
 }
 
 // The size a decode will give, from the header. Qt's GIF size scan takes the first image's
-// extent where the logical screen is ten times larger, while its decoder keeps the screen.
+// extent where the logical screen is ten times larger, while its decoder keeps the screen; its
+// ICO size scan reads a side of 0 as 256, while its decoder takes the image's own.
 QSize DeclaredSize(QImageReader& reader, const QByteArray& bytes) {
-  return IsGifData(bytes) ? GifCanvasSize(bytes) : UprightSize(reader);
+  if (IsGifData(bytes)) return GifCanvasSize(bytes);
+  if (LooksLikeIcoData(bytes)) {
+    QBuffer sniffed;
+    sniffed.setData(bytes);
+    sniffed.open(QIODevice::ReadOnly);
+    if (QImageReader::imageFormat(&sniffed) == "ico") return IcoDecodedSize(bytes);
+  }
+  return UprightSize(reader);
 }
 
 // A colour JPEG that needs no turning and carries no text, decoded straight into 32-bit RGB: as

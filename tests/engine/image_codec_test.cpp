@@ -110,6 +110,29 @@ const QString kExifFixture = QStringLiteral(IMAROK_TEST_DATA "/exif_orientation_
 
 bool IsBluish(QRgb pixel) { return qBlue(pixel) > 180 && qRed(pixel) < 80 && qGreen(pixel) < 80; }
 
+// An icon file of one 32-bit bitmap whose directory entry gives `entry` (0: "see the image")
+// and whose own header gives `bitmap`.
+QByteArray Ico(QSize entry, QSize bitmap) {
+  QByteArray file(6 + 16, '\0');
+  qToLittleEndian<quint16>(1, file.data() + 2);
+  qToLittleEndian<quint16>(1, file.data() + 4);
+  file[6] = char(entry.width());
+  file[7] = char(entry.height());
+  qToLittleEndian<quint16>(1, file.data() + 10);
+  qToLittleEndian<quint16>(32, file.data() + 12);
+  QByteArray image(40, '\0');
+  qToLittleEndian<quint32>(40, image.data());
+  qToLittleEndian<qint32>(bitmap.width(), image.data() + 4);
+  qToLittleEndian<qint32>(bitmap.height() * 2, image.data() + 8);  // the mask's rows too
+  qToLittleEndian<quint16>(1, image.data() + 12);
+  qToLittleEndian<quint16>(32, image.data() + 14);
+  const int mask_row = (bitmap.width() + 31) / 32 * 4;
+  image.append(QByteArray((bitmap.width() * 4 + mask_row) * bitmap.height(), '\x7f'));
+  qToLittleEndian<quint32>(image.size(), file.data() + 14);
+  qToLittleEndian<quint32>(file.size(), file.data() + 18);
+  return file + image;
+}
+
 }  // namespace
 
 class ImageCodecTest : public QObject {
@@ -317,6 +340,10 @@ class ImageCodecTest : public QObject {
         << GifOnScreen(QSize(3000, 20), QSize(1, 1), 6) << QSize(3000, 20);
     QTest::newRow("1 x 1 gif on a screen of 0 x 0")
         << GifOnScreen(QSize(0, 0), QSize(1, 1)) << QSize(1, 1);
+    // Qt's own size scan reads an entry's 0 as 256; the decoder takes the bitmap's size.
+    QTest::newRow("ico entry of 0 x 0") << Ico({0, 0}, {24, 16}) << QSize(24, 16);
+    QTest::newRow("ico entry of 10 x 0") << Ico({10, 0}, {30, 30}) << QSize(10, 30);
+    QTest::newRow("ico entry of 16 x 16") << Ico({16, 16}, {24, 20}) << QSize(16, 16);
   }
   void WholeImagesDecode() {
     QFETCH(QByteArray, bytes);
@@ -325,6 +352,7 @@ class ImageCodecTest : public QObject {
     QCOMPARE(decoded.failure, DecodeFailure::kNone);
     QCOMPARE(decoded.image.size(), size);
     QCOMPARE(ProbeImageWidth(bytes), size.width());
+    QCOMPARE(ProbeImageHeight(bytes), size.height());
   }
 
   // An icon file is read by the lengths it declares, its table of contents' among them: one whose
