@@ -357,6 +357,38 @@ bool BenchSharding(const QString& dir, const BenchImages& images) {
   return table.Print() && !whole.timing.failed && !shards.timing.failed;
 }
 
+// One side of CompareInTurns: a layer list rendered over a folder of kImages photos.
+struct TurnSide {
+  const char* label;
+  QString layers;
+  QString in;
+};
+
+// The two sides rendered with -j 2, kRuns rounds taking turns (so that a change of load on the
+// machine meets both alike) after a first run of the second, and the second's median rate
+// against the first's: at least `target` times it.
+bool CompareInTurns(BenchTable& table, const QString& out, const TurnSide& first,
+                    const TurnSide& second, double target) {
+  const auto render = [&](const TurnSide& side) {
+    return RunChild(kImarok, RenderArguments(side.layers, side.in, out, 2, kQualityText));
+  };
+  render(second);
+  QVector<Throughput> firsts, seconds;
+  for (int run = 0; run < kRuns; ++run) {
+    firsts.append(MeasureBatch(
+        kImages, out, [&] { return render(first); }, 1));
+    seconds.append(MeasureBatch(
+        kImages, out, [&] { return render(second); }, 1));
+  }
+  const Throughput one = Median(firsts);
+  const Throughput two = Median(seconds);
+  table.AddNote(first.label, Rate(one) + "  " + Detail(one));
+  table.AddNote(second.label, Rate(two) + "  " + Detail(two));
+  table.AddRatio("(2) / (1)", one.PerSecond() > 0 ? two.PerSecond() / one.PerSecond() : 0,
+                 QStringLiteral(">= %1").arg(target), two.PerSecond() >= target * one.PerSecond());
+  return table.Print() && !one.timing.failed && !two.timing.failed;
+}
+
 // The 20-layer set as placed on a 1920 × 1080 main image (its design size recorded): drawn at its
 // pixels onto 1920 × 1080 photos, fitted onto a folder of five sizes, placed once per size.
 bool BenchMixedSizes(const QString& dir, const BenchImages& images) {
@@ -377,26 +409,8 @@ bool BenchMixedSizes(const QString& dir, const BenchImages& images) {
     table.Print();
     return false;
   }
-  RunChild(kImarok, RenderArguments(layers, mixed, out, 2, kQualityText));
-  QVector<Throughput> sames, mixeds;
-  for (int run = 0; run < kRuns; ++run) {
-    for (const QString& in : {same, mixed}) {
-      (in == same ? sames : mixeds)
-          .append(MeasureBatch(
-              kImages, out,
-              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText)); },
-              1));
-    }
-  }
-  const Throughput one_size = Median(sames);
-  const Throughput five_sizes = Median(mixeds);
-  table.AddNote("(1) 1920×1080 photos", Rate(one_size) + "  " + Detail(one_size));
-  table.AddNote("(2) five sizes, fitted", Rate(five_sizes) + "  " + Detail(five_sizes));
-  table.AddRatio("(2) / (1)",
-                 one_size.PerSecond() > 0 ? five_sizes.PerSecond() / one_size.PerSecond() : 0,
-                 QStringLiteral(">= %1").arg(kMixedSizesTarget),
-                 five_sizes.PerSecond() >= kMixedSizesTarget * one_size.PerSecond());
-  return table.Print() && !one_size.timing.failed && !five_sizes.timing.failed;
+  return CompareInTurns(table, out, {"(1) 1920×1080 photos", layers, same},
+                        {"(2) five sizes, fitted", layers, mixed}, kMixedSizesTarget);
 }
 
 // -j 2 against the floor on 24-megapixel photos, then the peak resident size of -j 2, which does
@@ -481,25 +495,8 @@ bool BenchEffects(const QString& dir, const BenchImages& images) {
     table.Print();
     return false;
   }
-  RunChild(kImarok, RenderArguments(effects, in, out, 2, kQualityText));
-  QVector<Throughput> plains, outlined;
-  for (int run = 0; run < kRuns; ++run) {
-    for (const QString& layers : {plain, effects}) {
-      (layers == plain ? plains : outlined)
-          .append(MeasureBatch(
-              kImages, out,
-              [&] { return RunChild(kImarok, RenderArguments(layers, in, out, 2, kQualityText)); },
-              1));
-    }
-  }
-  const Throughput without = Median(plains);
-  const Throughput with = Median(outlined);
-  table.AddNote("(1) plain texts", Rate(without) + "  " + Detail(without));
-  table.AddNote("(2) outlined and shadowed (blur 4 px)", Rate(with) + "  " + Detail(with));
-  table.AddRatio("(2) / (1)", without.PerSecond() > 0 ? with.PerSecond() / without.PerSecond() : 0,
-                 QStringLiteral(">= %1").arg(kEffectsTarget),
-                 with.PerSecond() >= kEffectsTarget * without.PerSecond());
-  return table.Print() && !without.timing.failed && !with.timing.failed;
+  return CompareInTurns(table, out, {"(1) plain texts", plain, in},
+                        {"(2) outlined and shadowed (blur 4 px)", effects, in}, kEffectsTarget);
 }
 
 // Runs argv[2...] from this small process and prints its peak resident size in kilobytes. A

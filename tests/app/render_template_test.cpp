@@ -7,15 +7,12 @@
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/prepared_layers.h"
+#include "text_layers.h"
 
 namespace {
 
 PassLayer Caption(const QString& text, bool is_template) {
-  PassLayer layer;
-  layer.text =
-      TextStamp{QStringLiteral("WenQuanYi Micro Hei"), 18, 0x0000FF, 0, 255, 4, text, 6, 4};
-  layer.effects.is_template = is_template;
-  return layer;
+  return CaptionLayer(text, is_template, 18, 6, 4);
 }
 
 }  // namespace

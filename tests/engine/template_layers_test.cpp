@@ -5,15 +5,12 @@
 
 #include "engine/compositing_pass.h"
 #include "test_images.h"
+#include "text_layers.h"
 
 namespace {
 
 PassLayer Caption(const QString& text, bool is_template) {
-  PassLayer layer;
-  layer.text =
-      TextStamp{QStringLiteral("WenQuanYi Micro Hei"), 20, 0x0000FF, 0, 255, 4, text, 5, 5};
-  layer.effects.is_template = is_template;
-  return layer;
+  return CaptionLayer(text, is_template, 20, 5, 5);
 }
 
 }  // namespace
