@@ -1,26 +1,13 @@
 #include "engine/jpeg_coding.h"
 
 #include <QFile>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
-// jpeglib.h needs the declarations of stdio.h before it.
-#include <jpeglib.h>
+#include "engine/jpeg_error_jump.h"
 
 namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return: jump back out.
-struct ErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
-}
 
 void Silence(j_common_ptr /*info*/, int /*level*/) {}
 
@@ -41,9 +28,8 @@ long TableDistance(const JQUANT_TBL* file_table, const JQUANT_TBL* made) {
 // the file's: exact for files that libjpeg wrote, a fair estimate for others.
 int EstimateQuality(JQUANT_TBL* const* file_tables) {
   jpeg_compress_struct maker{};
-  ErrorJump error{};
-  maker.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JumpOnError;
+  JpegErrorJump error{};
+  maker.err = UseJpegErrorJump(error);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_compress(&maker);
     return 92;
@@ -75,10 +61,8 @@ std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
       std::fopen(QFile::encodeName(path).constData(), "rb"));
   if (!file) return std::nullopt;
   jpeg_decompress_struct reader{};
-  ErrorJump error{};
-  reader.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JumpOnError;
-  error.manager.emit_message = Silence;
+  JpegErrorJump error{};
+  reader.err = UseJpegErrorJump(error, Silence);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&reader);
     return std::nullopt;

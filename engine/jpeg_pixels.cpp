@@ -1,31 +1,17 @@
 #include "engine/jpeg_pixels.h"
 
 #include <QColorSpace>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/canvas_memory.h"
-
-// jpeglib.h needs the declarations of stdio.h before it.
-#include <jpeglib.h>
+#include "engine/jpeg_error_jump.h"
 
 namespace {
 
-// libjpeg reports errors by calling error_exit, which must not return: jump back out. Warnings
-// (damaged data that still decodes) are counted by the library; Qt's reader prints them, so such
-// data is left to it.
-struct ErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
-}
-
-// Counts warnings (negative levels) without printing; traces are ignored.
+// Warnings (damaged data that still decodes) are counted by the library; Qt's reader prints them,
+// so such data is left to it. Counts warnings (negative levels) without printing; traces are
+// ignored.
 void CountWarning(j_common_ptr info, int level) {
   if (level < 0) ++info->err->num_warnings;
 }
@@ -62,7 +48,7 @@ void SetResolution(const jpeg_decompress_struct& info, QImage& image) {
 
 // The steps that call into the library, each returning false where it fails; kept apart from
 // the objects with destructors, which must not live across the setjmp.
-bool ReadHeader(jpeg_decompress_struct& info, ErrorJump& error, QByteArrayView jpeg) {
+bool ReadHeader(jpeg_decompress_struct& info, JpegErrorJump& error, QByteArrayView jpeg) {
   if (setjmp(error.jump) != 0) return false;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()),
                static_cast<unsigned long>(jpeg.size()));
@@ -73,7 +59,7 @@ bool ReadHeader(jpeg_decompress_struct& info, ErrorJump& error, QByteArrayView j
   return jpeg_start_decompress(&info) && info.err->num_warnings == 0;
 }
 
-bool ReadRows(jpeg_decompress_struct& info, ErrorJump& error, JSAMPROW* rows) {
+bool ReadRows(jpeg_decompress_struct& info, JpegErrorJump& error, JSAMPROW* rows) {
   if (setjmp(error.jump) != 0) return false;
   while (info.output_scanline < info.output_height) {
     if (jpeg_read_scanlines(&info, rows + info.output_scanline,
@@ -89,10 +75,8 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorJump& error, JSAMPROW* rows) {
 
 QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory) {
   jpeg_decompress_struct info{};
-  ErrorJump error{};
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JumpOnError;
-  error.manager.emit_message = CountWarning;
+  JpegErrorJump error{};
+  info.err = UseJpegErrorJump(error, CountWarning);
   jpeg_create_decompress(&info);
   QImage image;
   if (ReadHeader(info, error, jpeg)) {
