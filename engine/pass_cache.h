@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-#include "engine/canvas_buffers.h"
+#include "engine/canvas_memory.h"
 #include "engine/pass_input.h"
 
 /// What a preview keeps from one pass to the next beside the main image's canvas
@@ -34,7 +34,7 @@ class PassCache {
   /// sets the budget from this canvas.
   void KeepListed(const PassInput& input, const QImage& canvas, const QVector<CutMark>& cut = {});
   /// A copy of a canvas this cache keeps, for a pass to draw its edited layer on; made in memory
-  /// that earlier such copies gave back (CanvasBuffers).
+  /// that earlier such copies gave back (CanvasMemory).
   QImage DrawableCopy(const QImage& canvas);
   /// Bytes of pixels held now, idle copy buffers counted.
   qint64 Bytes() const;
@@ -74,7 +74,7 @@ class PassCache {
   qint64 BytesLocked() const;
   void ForgetPictureLocked(const FileStamp& now);
 
-  CanvasBuffers buffers_;
+  CanvasMemory buffers_{2};  ///< the next preview is drawn while the last one is shown
   mutable QMutex mutex_;
   FileStamp main_stamp_;
   qint64 budget_ = 0;

@@ -2,6 +2,8 @@
 
 #include <QColorSpace>
 #include <QTest>
+#include <memory>
+#include <utility>
 
 #include "engine/jpeg_pixels.h"
 #include "test_images.h"
@@ -50,6 +52,42 @@ class CanvasMemoryTest : public QObject {
     QCOMPARE(decoded_second.constBits(), block);
     QCOMPARE(decoded_second, DecodeJpegPixels(second));
     QVERIFY(!decoded_second.colorSpace().isValid());
+  }
+
+  // A copy owns its pixels and metadata; two blocks serve copies in turn (one shown while the
+  // next is drawn), a third copy while both are lent is a plain one, and a copy may outlive the
+  // memory that made it.
+  void CopiesTakeTurnsInTwoBlocks() {
+    QImage image = SolidImage(40, 30, Qt::green, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(3000);
+    image.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+    auto memory = std::make_unique<CanvasMemory>(2);
+    QImage shown = memory->CopyOf(image);
+    QCOMPARE(shown, image);
+    QCOMPARE(shown.dotsPerMeterX(), 3000);
+    QCOMPARE(shown.text(QStringLiteral("Comment")), QStringLiteral("kept"));
+    const uchar* first = shown.constBits();
+    shown.setPixel(0, 0, 0);
+    QCOMPARE(shown.constBits(), first);  // drawn on in place
+    QCOMPARE(image.pixel(0, 0), QColor(Qt::green).rgb());
+
+    QImage drawn = memory->CopyOf(image);
+    const uchar* second = drawn.constBits();
+    QVERIFY(second != first);
+    const QImage third = memory->CopyOf(image);  // both lent
+    QVERIFY(third.constBits() != first && third.constBits() != second);
+    QCOMPARE(third, image);
+    QCOMPARE(memory->SpareBytes(), 0);
+    shown = std::exchange(drawn, QImage());
+    QCOMPARE(memory->SpareBytes(), image.sizeInBytes());
+    drawn = memory->CopyOf(image);
+    QCOMPARE(drawn.constBits(), first);
+
+    shown = QImage();
+    memory->Clear();
+    QCOMPARE(memory->SpareBytes(), 0);
+    memory.reset();
+    QCOMPARE(drawn, image);  // still valid; freed when it goes
   }
 
   // An image may outlive the memory it came from.

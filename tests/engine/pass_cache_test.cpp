@@ -6,7 +6,6 @@
 
 #include "document/build_pass_input.h"
 #include "document/layer_editing.h"
-#include "engine/canvas_buffers.h"
 #include "engine/compositing_pass.h"
 #include "engine/main_image_cache.h"
 #include "test_images.h"
@@ -80,37 +79,6 @@ class PassCacheTest : public QObject {
     QVERIFY(QFile::remove(main));
     QVERIFY(RunCompositingPassWith(input, source, {}, nullptr, &cache).isNull());
     QCOMPARE(cache.Bytes(), 0);
-  }
-
-  // A copy owns its pixels and metadata; its memory serves the next copy of the same size once
-  // the copy is gone, and a copy may outlive the buffers that made it.
-  void CopiesReuseTheirMemory() {
-    QImage image = SolidImage(40, 30, Qt::green, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(3000);
-    image.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
-    auto buffers = std::make_unique<CanvasBuffers>();
-    const uchar* first_memory = nullptr;
-    {
-      QImage copy = buffers->CopyOf(image);
-      QCOMPARE(copy, image);
-      QCOMPARE(copy.dotsPerMeterX(), 3000);
-      QCOMPARE(copy.text(QStringLiteral("Comment")), QStringLiteral("kept"));
-      first_memory = copy.constBits();
-      copy.setPixel(0, 0, 0);
-      QCOMPARE(copy.constBits(), first_memory);  // drawn on in place
-      QCOMPARE(image.pixel(0, 0), QColor(Qt::green).rgb());
-      QCOMPARE(buffers->SpareBytes(), 0);
-    }
-    QCOMPARE(buffers->SpareBytes(), image.sizeInBytes());
-    QImage again = buffers->CopyOf(image);
-    QCOMPARE(again.constBits(), first_memory);
-    QCOMPARE(again, image);
-    QVERIFY(buffers->CopyOf(image).constBits() != first_memory);  // lent out: a fresh one
-    QCOMPARE(buffers->SpareBytes(), image.sizeInBytes());         // only kSpare kept idle
-    const QImage other = buffers->CopyOf(SolidImage(20, 20, Qt::red));
-    QCOMPARE(buffers->SpareBytes(), 0);  // another size drops the idle ones
-    buffers.reset();
-    QCOMPARE(again, image);  // still valid; freed when it goes
   }
 
   // Pictures larger than the budget left beside the listed layers are drawn but not kept.
