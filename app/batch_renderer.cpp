@@ -3,13 +3,12 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThreadPool>
 #include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "app/async_writer.h"
 #include "engine/canvas_memory.h"
@@ -46,15 +45,17 @@ RenderOutcome WrittenOutcome(const QString& output, WriteResult result, const QS
                              const QString& note, qint64 milliseconds) {
   switch (result) {
     case WriteResult::kWritten:
-      return {true, note, milliseconds};
+      return {true, note, milliseconds, {}};
     case WriteResult::kKept:
       // Made meanwhile, by another run perhaps: never replaced without --overwrite.
-      return {false, QStringLiteral("its output %1 exists, kept (use --overwrite)").arg(output),
-              milliseconds};
+      return {false,
+              QStringLiteral("its output %1 exists, kept (use --overwrite)").arg(output),
+              milliseconds,
+              {}};
     case WriteResult::kFailed:
       break;
   }
-  return {false, QStringLiteral("cannot write %1: %2").arg(output, error), milliseconds};
+  return {false, QStringLiteral("cannot write %1: %2").arg(output, error), milliseconds, {}};
 }
 
 }  // namespace
@@ -68,18 +69,21 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
   Mailbox mailbox;
   const int count = std::clamp(threads, 1, std::max(total, 1));
   AsyncWriter writer(kWriterThreads, count + kWriterThreads);
-  std::vector<std::thread> workers;
+  // The workers and the writer are thread pools of their own: the batch shares no global one.
+  QThreadPool workers;
+  workers.setMaxThreadCount(count);
   for (int i = 0; i < count; ++i) {
-    workers.emplace_back([&] {
+    workers.start([&] {
       CanvasMemory memory;  // each photo is decoded into the block the previous one used
       while (!stopping) {
         const int index = next++;
         if (index >= total) break;
         QElapsedTimer timer;
         timer.start();
-        RenderedImage rendered = RenderImageBytes(jobs[index], layers, encoding, strict, &memory);
-        if (!rendered.ok) {
-          mailbox.Post(index, {false, rendered.note, timer.elapsed()});
+        RenderOutcome rendered = RenderImageBytes(jobs[index], layers, encoding, strict, &memory);
+        if (rendered.bytes.isEmpty()) {
+          rendered.milliseconds = timer.elapsed();
+          mailbox.Post(index, std::move(rendered));
           continue;
         }
         const RenderJob& job = jobs[index];
@@ -112,7 +116,7 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
     }
     take(kProgressIntervalMs);
   }
-  for (std::thread& worker : workers) worker.join();
+  workers.waitForDone();
   writer.WaitForDone();
   if (result.stopped) take(0);
   return result;

@@ -3,10 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
 #include <QImage>
 #include <QThread>
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <optional>
 
 #include "app/batch_renderer.h"
@@ -122,9 +121,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
   LocatePictures(input.layers, layer_folder);
   // Image plugins load on a second core while fonts and pictures are prepared on this one.
-  QFuture<void> plugins_loaded = QtConcurrent::run(LoadImagePlugins);
+  QThreadPool plugin_loader;
+  plugin_loader.start(LoadImagePlugins);
   const PreparedLayers layers(input.layers);
-  plugins_loaded.waitForFinished();
+  plugin_loader.waitForDone();
   const QStringList problems = LayerProblems(layers, as_written, layer_folder);
   if (!problems.isEmpty()) {
     for (const QString& problem : problems) streams.err << problem << '\n';

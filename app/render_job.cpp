@@ -14,11 +14,11 @@
 
 namespace {
 
-RenderedImage Failed(const QString& reason) { return {false, {}, reason}; }
+RenderOutcome Failed(const QString& reason) { return {false, reason, 0, {}}; }
 
 }  // namespace
 
-RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
+RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory) {
   DecodedImage decoded = DecodeImageFileWithReason(job.input, memory);
   switch (decoded.failure) {
@@ -65,5 +65,5 @@ RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
   for (const QString& dropped : options.metadata.dropped) {
     notes << QStringLiteral("left out %1").arg(dropped);
   }
-  return {true, encoded.bytes, notes.join(QStringLiteral("; "))};
+  return {false, notes.join(QStringLiteral("; ")), 0, encoded.bytes};
 }

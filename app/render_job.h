@@ -8,18 +8,14 @@
 class CanvasMemory;
 class PreparedLayers;
 
-/// What became of one job: written or not, and why (a note may come with a written output).
+/// What became of one job. RenderImageBytes gives the encoded output in `bytes` (empty when
+/// rendering failed, the note says why); the batch writes them, drops them and says whether the
+/// file was written and when.
 struct RenderOutcome {
   bool written = false;
-  QString note;           ///< the failure's reason, or a remark on a written output
+  QString note;           ///< the failure's reason, or a remark on the output
   qint64 milliseconds{};  ///< from taking the job to its file being in place (or failing)
-};
-
-/// One job's output, encoded and ready to be written; or why there is none.
-struct RenderedImage {
-  bool ok = false;
-  QByteArray bytes;
-  QString note;  ///< the failure's reason when not ok, else a remark or nothing
+  QByteArray bytes;       ///< the encoded output until it is written
 };
 
 /// Decodes the input (upright), draws the layers (caption templates filled in from the input,
@@ -28,6 +24,6 @@ struct RenderedImage {
 /// read are named in the note. A layer that the image shows less than half of is named in the
 /// note too, and with `strict` fails the image. The decoded image takes its memory from `memory`
 /// when given (one per thread). Safe on several threads at once.
-RenderedImage RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
+RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict = false,
                                CanvasMemory* memory = nullptr);
