@@ -1,31 +1,25 @@
 #include "exchange/command_script.h"
 
+#include <QHash>
 #include <QtTest>
 
 #include "document/layer_table.h"
 #include "fake_clipboard.h"
+#include "layer_rows.h"
 #include "recording_message_sink.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-LayerRow Row(const QStringList& cells) {
-  LayerRow row;
-  for (qsizetype i = 0; i < cells.size() && i < kLayerColumnCount; ++i) {
-    row.cells[static_cast<size_t>(i)] = cells[i];
-  }
-  return row;
-}
-
 // The worked examples: cells 0..12.
 LayerRow TextExample() {
-  return Row({"1", "Txt", "10", "20", "24", "255", "1", "2", "微软雅黑", R"(say "hi")", "255",
-              "Null", "Null"});
+  return RowOfCells({"1", "Txt", "10", "20", "24", "255", "1", "2", "微软雅黑", R"(say "hi")",
+                     "255", "Null", "Null"});
 }
 LayerRow PictureExample() {
-  return Row({"2", "Pic", "5", "6", "Null", "Null", "Null", "Null", "logo.png", "C:\\p\\logo.png",
-              "Null", "50", "0"});
+  return RowOfCells({"2", "Pic", "5", "6", "Null", "Null", "Null", "Null", "logo.png",
+                     "C:\\p\\logo.png", "Null", "50", "0"});
 }
 const QString kTextExampleLine =
     uR"(TxtToPic（P_Pic,"微软雅黑"，24，255，1，255，4，"say "+#引号+"hi"+#引号+""，10，20）)"_s +
@@ -33,9 +27,26 @@ const QString kTextExampleLine =
 const QString kPictureExampleLine =
     uR"(PicToPic（P_Pic, 读入文件 (Path+"\logo.png"）,0,5,6,50,1,0）)"_s + QStringLiteral("\r\n");
 
-LayerRow With(LayerRow row, int column, const QString& text) {
-  row.cells[static_cast<size_t>(column)] = text;
-  return row;
+// Where a column's cell stands in the worked examples' lines: the text around the example's
+// value, and the same text with %1 for the written form; empty where the line holds no such cell.
+struct CellPlace {
+  QString text_from;
+  QString text_to;
+  QString picture_from;
+  QString picture_to;
+};
+
+const QHash<int, CellPlace>& CellPlaces() {
+  static const QHash<int, CellPlace> places{
+      {kXColumn, {"，10，20）", "，%1，20）", ",0,5,6,", ",0,%1,6,"}},
+      {kYColumn, {"，10，20）", "，10，%1）", ",0,5,6,", ",0,5,%1,"}},
+      {kSizeColumn, {"\"，24，", "\"，%1，", {}, {}}},
+      {kColourColumn, {"，255，1，", "，%1，1，", {}, {}}},
+      {kOpacityColumn, {"，255，4，", "，%1，4，", {}, {}}},
+      {kZoomColumn, {{}, {}, ",50,1,0", ",%1,1,0"}},
+      {kFamilyColumn, {"微软雅黑", "%1", "logo.png", "%1"}},
+  };
+  return places;
 }
 
 }  // namespace
@@ -71,23 +82,23 @@ void CommandScriptTest::Lines_data() {
   QTest::newRow("two rows in order")
       << QVector<LayerRow>{picture, text} << kPictureExampleLine + kTextExampleLine;
   QTest::newRow("lower-case kind is a picture")
-      << QVector<LayerRow>{With(picture, kKindColumn, "txt")} << kPictureExampleLine;
+      << QVector<LayerRow>{WithCell(picture, kKindColumn, "txt")} << kPictureExampleLine;
   QTest::newRow("empty kind is a picture")
-      << QVector<LayerRow>{With(picture, kKindColumn, "")} << kPictureExampleLine;
+      << QVector<LayerRow>{WithCell(picture, kKindColumn, "")} << kPictureExampleLine;
   QTest::newRow("style 3, mode 0")
-      << QVector<LayerRow>{With(With(text, kStyleColumn, "3"), kModeColumn, "0")}
+      << QVector<LayerRow>{WithCell(WithCell(text, kStyleColumn, "3"), kModeColumn, "0")}
       << text_line("8", "-1");
   QTest::newRow("style and mode Null")
-      << QVector<LayerRow>{With(With(text, kStyleColumn, "Null"), kModeColumn, "Null")}
+      << QVector<LayerRow>{WithCell(WithCell(text, kStyleColumn, "Null"), kModeColumn, "Null")}
       << text_line("0", "-1");
   QTest::newRow("style 5, mode 5")
-      << QVector<LayerRow>{With(With(text, kStyleColumn, "5"), kModeColumn, "5")}
+      << QVector<LayerRow>{WithCell(WithCell(text, kStyleColumn, "5"), kModeColumn, "5")}
       << text_line("3", "2");
   QTest::newRow("text with a line break")
-      << QVector<LayerRow>{With(text, kTextColumn, "a\nb")}
+      << QVector<LayerRow>{WithCell(text, kTextColumn, "a\nb")}
       << QStringLiteral("TxtToPic（P_Pic,\"微软雅黑\"，24，255，1，255，4，\"a\nb\"，10，20）\r\n");
   QTest::newRow("backslashes are copied")
-      << QVector<LayerRow>{With(text, kTextColumn, R"(C:\a\n)")}
+      << QVector<LayerRow>{WithCell(text, kTextColumn, R"(C:\a\n)")}
       << uR"(TxtToPic（P_Pic,"微软雅黑"，24，255，1，255，4，"C:\a\n"，10，20）)"_s +
              QStringLiteral("\r\n");
 }
@@ -99,7 +110,8 @@ void CommandScriptTest::Lines() {
 }
 
 void CommandScriptTest::StyleCarriesOverFromPreviousTextRow() {
-  const LayerRow out_of_range = With(With(TextExample(), kStyleColumn, "9"), kModeColumn, "-1");
+  const LayerRow out_of_range =
+      WithCell(WithCell(TextExample(), kStyleColumn, "9"), kModeColumn, "-1");
   const QStringList first_alone = CommandScriptText({out_of_range}).split(QStringLiteral("\r\n"));
   QVERIFY(first_alone[0].contains(QStringLiteral("，255，0，255，0，")));
 
@@ -162,40 +174,18 @@ void CommandScriptTest::InjectionIsDefused() {
   QFETCH(QString, written);
   // The same cell in a text row and in a picture row; the expected lines are built from the
   // worked examples by putting the written form where the cell goes.
-  const auto place = [&](const QString& line, const QString& before, const QString& after) {
-    QString expected = line;
-    expected.replace(before, after);
-    return expected;
+  QVERIFY2(CellPlaces().contains(column), "no expectation for this column");
+  const CellPlace& place = CellPlaces()[column];
+  const auto expected = [&written](QString line, const QString& from, QString to) {
+    return line.replace(from, to.replace(QStringLiteral("%1"), written));
   };
-  const QString text_script = CommandScriptText({With(TextExample(), column, cell)});
-  const QString picture_script = CommandScriptText({With(PictureExample(), column, cell)});
-  switch (column) {
-    case kXColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "，10，20）", "，" + written + "，20）"));
-      QCOMPARE(picture_script, place(kPictureExampleLine, ",0,5,6,", ",0," + written + ",6,"));
-      break;
-    case kYColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "，10，20）", "，10，" + written + "）"));
-      QCOMPARE(picture_script, place(kPictureExampleLine, ",0,5,6,", ",0,5," + written + ","));
-      break;
-    case kSizeColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "\"，24，", "\"，" + written + "，"));
-      break;
-    case kColourColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "，255，1，", "，" + written + "，1，"));
-      break;
-    case kOpacityColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "，255，4，", "，" + written + "，4，"));
-      break;
-    case kZoomColumn:
-      QCOMPARE(picture_script, place(kPictureExampleLine, ",50,1,0", "," + written + ",1,0"));
-      break;
-    case kFamilyColumn:
-      QCOMPARE(text_script, place(kTextExampleLine, "微软雅黑", written));
-      QCOMPARE(picture_script, place(kPictureExampleLine, "logo.png", written));
-      break;
-    default:
-      QFAIL("no expectation for this column");
+  const QString text_script = CommandScriptText({WithCell(TextExample(), column, cell)});
+  const QString picture_script = CommandScriptText({WithCell(PictureExample(), column, cell)});
+  if (!place.text_from.isEmpty()) {
+    QCOMPARE(text_script, expected(kTextExampleLine, place.text_from, place.text_to));
+  }
+  if (!place.picture_from.isEmpty()) {
+    QCOMPARE(picture_script, expected(kPictureExampleLine, place.picture_from, place.picture_to));
   }
   QCOMPARE(text_script.count(QStringLiteral("\r\n")), 1);
 }
@@ -230,7 +220,7 @@ void CommandScriptTest::TemplatesWriteTheirFilledText() {
   QFETCH(QString, template_cell);
   QFETCH(bool, with_fill);
   QFETCH(QString, written);
-  LayerRow row = With(TextExample(), kTextColumn, "{camera} {name}");
+  LayerRow row = WithCell(TextExample(), kTextColumn, "{camera} {name}");
   row.Cell(kTemplateColumn) = template_cell;
   const TemplateFill fill = [](const QString& text) {
     return QString(text).replace("{camera}", R"(Canon "R5")");

@@ -4,6 +4,7 @@
 
 #include "document/layer_table.h"
 #include "fake_clipboard.h"
+#include "layer_rows.h"
 #include "recording_message_sink.h"
 
 using namespace Qt::StringLiterals;
@@ -14,23 +15,15 @@ const RecordedMessage kExported{QStringLiteral("json已复制进剪辑板"), QSt
 const RecordedMessage kImported{QStringLiteral("导入成功"), QStringLiteral("成功")};
 const RecordedMessage kBadJson{QStringLiteral("json格式不正确。"), QStringLiteral("出错了")};
 
-LayerRow Row(const QStringList& cells) {
-  LayerRow row;
-  for (qsizetype i = 0; i < cells.size() && i < kLayerColumnCount; ++i) {
-    row.cells[static_cast<size_t>(i)] = cells[i];
-  }
-  return row;
-}
-
 // The example of a text layer and a picture layer, as older versions wrote it (raw backslashes).
 const QString kExample =
     uR"({"PicCfg":{"TotalLayer":"2","Layer1":{"PicType":"Txt","PicX":"10","PicY":"20","PicSize":"24","PicColor":"0","PicT_Type":"1","PicT_Mode":"0","PicT_TF":"微软雅黑","PicT_Text":"示例文字","PicT_Tp":"255","PicP_Zoom":"Null","PicP_Rotate":"Null"},"Layer2":{"PicType":"Pic","PicX":"0","PicY":"0","PicSize":"Null","PicColor":"Null","PicT_Type":"Null","PicT_Mode":"Null","PicT_TF":"logo.png","PicT_Text":"D:\pics\logo.png","PicT_Tp":"Null","PicP_Zoom":"100","PicP_Rotate":"0"}}})"_s;
 
 QVector<LayerRow> ExampleRows() {
-  return {Row({"1", "Txt", "10", "20", "24", "0", "1", "0", "微软雅黑", "示例文字", "255", "Null",
-               "Null"}),
-          Row({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
-               "D:\\pics\\logo.png", "Null", "100", "0"})};
+  return {RowOfCells({"1", "Txt", "10", "20", "24", "0", "1", "0", "微软雅黑", "示例文字", "255",
+                      "Null", "Null"}),
+          RowOfCells({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
+                      "D:\\pics\\logo.png", "Null", "100", "0"})};
 }
 
 void FillTable(LayerTable& table, const QVector<LayerRow>& rows) { table.ReplaceRows(rows); }
@@ -87,7 +80,7 @@ void LayerJsonTest::ExampleExportsByteForByte() {
 
 void LayerJsonTest::ExampleWithRawBackslashesImports() {
   LayerTable table;
-  FillTable(table, {Row({"9", "old"})});
+  FillTable(table, {RowOfCells({"9", "old"})});
   FakeClipboard clipboard(kExample);
   RecordingMessageSink messages;
   ImportLayerJson(table, clipboard, messages);
@@ -102,9 +95,10 @@ void LayerJsonTest::ImportNumbersAndMissingMembers() {
       R"("PicP_Zoom":1e21}}})"_s;
   const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
   QVERIFY(rows);
-  QCOMPARE(*rows, QVector<LayerRow>({Row({"1", "Txt", "10", "-2.5", "true", "", "[object Object]",
+  QCOMPARE(*rows,
+           QVector<LayerRow>({RowOfCells({"1", "Txt", "10", "-2.5", "true", "", "[object Object]",
                                           "1,2", "", "", "", "1e+21", ""}),
-                                     Row({"2"})}));
+                              RowOfCells({"2"})}));
 }
 
 // Only members named "Layer" + a row number fill rows; the rest stay empty.
@@ -115,8 +109,9 @@ void LayerJsonTest::ImportSparseLayers() {
       R"("Layer5":"Txt","Layer2":["PicX"]}})"_s;
   const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
   QVERIFY(rows);
-  QCOMPARE(*rows, QVector<LayerRow>(
-                      {Row({"1"}), Row({"2"}), Row({"3", "", "f"}), Row({"4"}), Row({"5"})}));
+  QCOMPARE(*rows,
+           QVector<LayerRow>({RowOfCells({"1"}), RowOfCells({"2"}), RowOfCells({"3", "", "f"}),
+                              RowOfCells({"4"}), RowOfCells({"5"})}));
 }
 
 void LayerJsonTest::ImportTotalLayer_data() {

@@ -7,6 +7,7 @@
 #include "exchange/scheme_workbook.h"
 #include "exchange/xlsx_package.h"
 #include "exchange/xlsx_writer.h"
+#include "layer_rows.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/recording_message_sink.h"
 
@@ -16,10 +17,8 @@
 namespace {
 
 LayerRow PictureRow(const QString& number) {
-  LayerRow row;
-  row.cells = {number, "Pic",      "5712",        "3692", "Null", "Null", "Null",
-               "Null", "logo.png", "D:/logo.png", "Null", "160",  "0"};
-  return row;
+  return RowOfCells({number, "Pic", "5712", "3692", "Null", "Null", "Null", "Null", "logo.png",
+                     "D:/logo.png", "Null", "160", "0"});
 }
 
 LayerRow WithLayout(LayerRow row) {

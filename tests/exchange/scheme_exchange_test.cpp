@@ -11,6 +11,7 @@
 #include "exchange/scheme_workbook.h"
 #include "exchange/xlsx_writer.h"
 #include "fake_file_chooser.h"
+#include "layer_rows.h"
 #include "recording_message_sink.h"
 #include "zip_builder.h"
 
@@ -18,18 +19,13 @@ namespace {
 
 using Rows = QVector<LayerRow>;
 
-LayerRow Row(const QStringList& texts) {
-  LayerRow row;
-  for (int i = 0; i < texts.size() && i < kLayerColumnCount; ++i) row.cells[i] = texts[i];
-  return row;
-}
-
 const Rows& ThreeLayers() {
-  static const Rows rows{Row({"1", "Txt", "1", "1", "10", "0", "0", "0", "微软雅黑", "示例文字",
-                              "255", "Null", "Null"}),
-                         Row({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
-                              "/pics/logo.png", "Null", "100", "0"}),
-                         Row({"7", "Txt", "-5", "0010", "", "", "", "", "", "a\r\nb", "", "", ""})};
+  static const Rows rows{
+      RowOfCells({"1", "Txt", "1", "1", "10", "0", "0", "0", "微软雅黑", "示例文字", "255", "Null",
+                  "Null"}),
+      RowOfCells({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
+                  "/pics/logo.png", "Null", "100", "0"}),
+      RowOfCells({"7", "Txt", "-5", "0010", "", "", "", "", "", "a\r\nb", "", "", ""})};
   return rows;
 }
 
@@ -112,7 +108,8 @@ class SchemeExchangeTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing folder") << "no/such/folder/x.zorv" << ThreeLayers() << "does not exist";
     QTest::newRow("cell too long")
-        << "long.zorv" << Rows{Row({"1", QString(kMaxCellTextLength + 1, u'x')})} << "32,767";
+        << "long.zorv" << Rows{RowOfCells({"1", QString(kMaxCellTextLength + 1, u'x')})}
+        << "32,767";
   }
   void ExportFailureIsReported() {
     QFETCH(QString, file);
@@ -134,7 +131,7 @@ class SchemeExchangeTest : public QObject {
     const QString path = dir_.filePath(QStringLiteral("three.zorv"));
     QVERIFY(WriteSchemeWorkbook(ThreeLayers(), path));
     LayerTable table;
-    table.ReplaceRows({Row({"1", "Txt", "old"})});
+    table.ReplaceRows({RowOfCells({"1", "Txt", "old"})});
     chooser_.answer = path;
     SchemeExchange exchange(chooser_, messages_);
     exchange.ImportByDialog(table);
@@ -167,7 +164,7 @@ class SchemeExchangeTest : public QObject {
     LayerTable table;
     SchemeExchange exchange(chooser_, messages_);
     exchange.ImportSchemeWorkbook(table, path);
-    QCOMPARE(table.Rows(), QVector<LayerRow>{Row({"x"})});
+    QCOMPARE(table.Rows(), QVector<LayerRow>{RowOfCells({"x"})});
     QCOMPARE(messages_.Messages(),
              (QVector<RecordedMessage>{
                  {"从文件" + path +

@@ -8,18 +8,13 @@
 #include "document/layer_table.h"
 #include "exchange/xlsx_writer.h"
 #include "exchange/zip_archive.h"
+#include "layer_rows.h"
 #include "zip_builder.h"
 
 namespace {
 
 using Rows = QVector<LayerRow>;
 using Grid = QVector<QStringList>;
-
-LayerRow Row(const QStringList& texts) {
-  LayerRow row;
-  for (int i = 0; i < texts.size() && i < kLayerColumnCount; ++i) row.cells[i] = texts[i];
-  return row;
-}
 
 QStringList Titles(int count) {
   QStringList titles;
@@ -60,16 +55,17 @@ class SchemeWorkbookTest : public QObject {
   void RoundTripsEveryCellText_data() {
     QTest::addColumn<Rows>("rows");
     const QString long_text = QString(kMaxCellTextLength - 1, u'长') + QStringLiteral("_");
-    QTest::newRow("layers") << Rows{Row({"1", "Txt", "10", "20", "12", "255", "0", "5", "微软雅黑",
-                                         "示例文字", "255", "Null", "Null"}),
-                                    Row({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null",
-                                         "logo.png", "C:\\pics\\logo.png", "Null", "100", "0"})};
-    QTest::newRow("awkward texts")
-        << Rows{Row({"0010", "1-2", "\"quoted\" 'single'", "&<>", "a\r\nb", "tab\there", "_x0041_",
-                     "_x005F_", "  lead and trail  ", "", "=1+1", "1E+20", "TRUE"}),
-                Row({"", "Null", "　全角", "\x01\x1f", "line\nbreak", "😀", "x_x000D_y", "'0010",
-                     "@", "-0", "1/2", "#DIV/0!", QString()})};
-    QTest::newRow("longest cell") << Rows{Row({long_text})};
+    QTest::newRow("layers") << Rows{
+        RowOfCells({"1", "Txt", "10", "20", "12", "255", "0", "5", "微软雅黑", "示例文字", "255",
+                    "Null", "Null"}),
+        RowOfCells({"2", "Pic", "0", "0", "Null", "Null", "Null", "Null", "logo.png",
+                    "C:\\pics\\logo.png", "Null", "100", "0"})};
+    QTest::newRow("awkward texts") << Rows{
+        RowOfCells({"0010", "1-2", "\"quoted\" 'single'", "&<>", "a\r\nb", "tab\there", "_x0041_",
+                    "_x005F_", "  lead and trail  ", "", "=1+1", "1E+20", "TRUE"}),
+        RowOfCells({"", "Null", "　全角", "\x01\x1f", "line\nbreak", "😀", "x_x000D_y", "'0010", "@",
+                    "-0", "1/2", "#DIV/0!", QString()})};
+    QTest::newRow("longest cell") << Rows{RowOfCells({long_text})};
   }
   void RoundTripsEveryCellText() {
     QFETCH(Rows, rows);
@@ -84,7 +80,7 @@ class SchemeWorkbookTest : public QObject {
   // Titles in row 1, one row per layer, each cell a text cell of the number format "@".
   void WritesTitlesAndTextCells() {
     const QString path = dir_.filePath(QStringLiteral("cells.zorv"));
-    QVERIFY(WriteSchemeWorkbook({Row(Numbered(13)), Row({"0010"})}, path));
+    QVERIFY(WriteSchemeWorkbook({RowOfCells(Numbered(13)), RowOfCells({"0010"})}, path));
     QString error;
     auto zip = ZipArchive::Open(path, &error);
     QVERIFY(zip);
@@ -127,14 +123,15 @@ class SchemeWorkbookTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, reason);
     const QString path = dir_.filePath(QStringLiteral("long.zorv"));
-    QVERIFY(WriteSchemeWorkbook({Row({"kept"})}, path));
+    QVERIFY(WriteSchemeWorkbook({RowOfCells({"kept"})}, path));
     QString error;
-    const Rows rows{Row({"1"}), Row({"2", "Txt", "", "", "", "", "", "", "", text})};
+    const Rows rows{RowOfCells({"1"}), RowOfCells({"2", "Txt", "", "", "", "", "", "", "", text})};
     QVERIFY(!WriteSchemeWorkbook(rows, path, &error));
     QVERIFY2(error.contains(QStringLiteral("j3")) && error.contains(QStringLiteral("32,767")) &&
                  error.contains(reason),
              qPrintable(error));
-    QCOMPARE(*ReadSchemeWorkbook(path), Rows{Row({"kept"})});  // the earlier file stays whole
+    QCOMPARE(*ReadSchemeWorkbook(path),
+             Rows{RowOfCells({"kept"})});  // the earlier file stays whole
     QCOMPARE(
         QDir(dir_.path()).entryList({QStringLiteral("*long.zorv*")}, QDir::Files | QDir::Hidden),
         QStringList{"long.zorv"});
@@ -150,7 +147,7 @@ class SchemeWorkbookTest : public QObject {
     for (int i = 1; i <= kRows; ++i) {
       QStringList cells;
       for (int c = 0; c < kLayerColumnCount; ++c) cells << QStringLiteral("%1.%2").arg(i).arg(c);
-      rows.append(Row(cells));
+      rows.append(RowOfCells(cells));
     }
     const QString path = dir_.filePath(QStringLiteral("most.zorv"));
     QString error;
@@ -163,7 +160,7 @@ class SchemeWorkbookTest : public QObject {
     constexpr int kLongerNumbers = kLayerColumnCount * 2 * 3;  // 3 more digits, twice per cell
     QVERIFY((row_bytes + kLongerNumbers) * (kMaxLayerRows + 1) <= SchemeSheetPartLimit());
 
-    Rows too_many(kMaxLayerRows + 1, Row({"1"}));
+    Rows too_many(kMaxLayerRows + 1, RowOfCells({"1"}));
     QVERIFY(!WriteSchemeWorkbook(too_many, path, &error));
     QCOMPARE(error, QStringLiteral("the layer list holds 100001 rows, more than the 100000 a "
                                    "scheme workbook holds"));
@@ -174,23 +171,24 @@ class SchemeWorkbookTest : public QObject {
   // export instead of written into a workbook that would not read back.
   void RefusesTextsBeyondTheSharedStrings() {
     const QString path = dir_.filePath(QStringLiteral("texts.zorv"));
-    QVERIFY(WriteSchemeWorkbook({Row({"kept"})}, path));
+    QVERIFY(WriteSchemeWorkbook({RowOfCells({"kept"})}, path));
     Rows rows;
     const QString text(30000, u'长');  // 90 KB in UTF-8
     for (int i = 0; i < 750; ++i)
-      rows.append(Row({QString::number(i), "Txt", text + QString::number(i)}));
+      rows.append(RowOfCells({QString::number(i), "Txt", text + QString::number(i)}));
     QString error;
     QVERIFY(!WriteSchemeWorkbook(rows, path, &error));
     QCOMPARE(error, QStringLiteral("the texts of the layer list take more than the 64 MB a scheme "
                                    "workbook holds"));
-    QCOMPARE(*ReadSchemeWorkbook(path), Rows{Row({"kept"})});
+    QCOMPARE(*ReadSchemeWorkbook(path), Rows{RowOfCells({"kept"})});
   }
 
   void ReportsFailedWrite() {
     QString error;
-    QVERIFY(!WriteSchemeWorkbook({Row({"1"})}, dir_.filePath("missing/folder/x.zorv"), &error));
+    QVERIFY(
+        !WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.filePath("missing/folder/x.zorv"), &error));
     QVERIFY2(error.contains(QStringLiteral("does not exist")), qPrintable(error));
-    QVERIFY(!WriteSchemeWorkbook({Row({"1"})}, dir_.path(), &error));
+    QVERIFY(!WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.path(), &error));
     QVERIFY2(error.contains(QStringLiteral("folder")), qPrintable(error));
   }
 
@@ -199,18 +197,20 @@ class SchemeWorkbookTest : public QObject {
     QTest::addColumn<Rows>("rows");
     const QStringList titles = Titles(13);
     QTest::newRow("ascii spaces end the scan")
-        << Grid{titles, {"1"}, {"   ", " "}, {"2"}} << Rows{Row({"1"})};
+        << Grid{titles, {"1"}, {"   ", " "}, {"2"}} << Rows{RowOfCells({"1"})};
     QTest::newRow("full-width spaces end the scan")
-        << Grid{titles, {"1"}, {"　", " 　 ", "", "　　"}, {"2"}} << Rows{Row({"1"})};
-    QTest::newRow("tab-only row is imported") << Grid{titles, {"\t"}, {" "}} << Rows{Row({"\t"})};
+        << Grid{titles, {"1"}, {"　", " 　 ", "", "　　"}, {"2"}} << Rows{RowOfCells({"1"})};
+    QTest::newRow("tab-only row is imported")
+        << Grid{titles, {"\t"}, {" "}} << Rows{RowOfCells({"\t"})};
     QTest::newRow("blank first cell is imported")
         << Grid{titles, {"", "", "c"}, {" ", "", "", "", "", "", "", "", "", "", "", "", "m"}}
-        << Rows{Row({"", "", "c"}), Row({" ", "", "", "", "", "", "", "", "", "", "", "", "m"})};
-    QTest::newRow("5 titles") << Grid{Titles(5), Numbered(7)} << Rows{Row(Numbered(5))};
-    QTest::newRow("15 titles") << Grid{Titles(15), Numbered(15)} << Rows{Row(Numbered(13))};
+        << Rows{RowOfCells({"", "", "c"}),
+                RowOfCells({" ", "", "", "", "", "", "", "", "", "", "", "", "m"})};
+    QTest::newRow("5 titles") << Grid{Titles(5), Numbered(7)} << Rows{RowOfCells(Numbered(5))};
+    QTest::newRow("15 titles") << Grid{Titles(15), Numbered(15)} << Rows{RowOfCells(Numbered(13))};
     QTest::newRow("blank title ends the titles")
         << Grid{{"A", "B", "  ", "D"}, {"1", "2", "3", "4"}, {"", "", "x", "y"}}
-        << Rows{Row({"1", "2"})};
+        << Rows{RowOfCells({"1", "2"})};
     QTest::newRow("blank a1") << Grid{{"", "B"}, {"1", "2"}} << Rows{};
     QTest::newRow("titles only") << Grid{titles} << Rows{};
     QTest::newRow("27 titles read as 26")
@@ -232,18 +232,19 @@ class SchemeWorkbookTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("unsaved_results");
-    QTest::newRow("LibreOffice") << "libreoffice.xlsx"
-                                 << Rows{Row({"1", "Txt", "10", "-20", "12.5", "255", "0", "0",
-                                              "微软雅黑", "示例粗 bold体", "255", "Null", "Null"}),
-                                         Row({"0010", "Pic", "0.1", "1E+20", "0.333333333333333",
-                                              "1", "ab", "#DIV/0!", "line 1\nline 2", "1-2",
-                                              "1234567.891", "<&> \"q\"", "N"}),
-                                         Row({"", "", "first cell empty"})}
-                                 << QStringList();
+    QTest::newRow("LibreOffice")
+        << "libreoffice.xlsx"
+        << Rows{RowOfCells({"1", "Txt", "10", "-20", "12.5", "255", "0", "0", "微软雅黑",
+                            "示例粗 bold体", "255", "Null", "Null"}),
+                RowOfCells({"0010", "Pic", "0.1", "1E+20", "0.333333333333333", "1", "ab",
+                            "#DIV/0!", "line 1\nline 2", "1-2", "1234567.891", "<&> \"q\"", "N"}),
+                RowOfCells({"", "", "first cell empty"})}
+        << QStringList();
     QTest::newRow("openpyxl") << "openpyxl.xlsx"
-                              << Rows{Row({"1", "Txt", "3.5", "TRUE", ""}),
-                                      Row({"2", "Pic", "1E-07", "FALSE", "1.23456789012346E+17"}),
-                                      Row({"\t"}), Row({"", "", "xAy", "", "e"})}
+                              << Rows{RowOfCells({"1", "Txt", "3.5", "TRUE", ""}),
+                                      RowOfCells(
+                                          {"2", "Pic", "1E-07", "FALSE", "1.23456789012346E+17"}),
+                                      RowOfCells({"\t"}), RowOfCells({"", "", "xAy", "", "e"})}
                               << QStringList{"e2"};  // "=1+1", saved without its result
   }
   void ReadsWorkbooksOfOtherPrograms() {
@@ -265,15 +266,16 @@ class SchemeWorkbookTest : public QObject {
     QTest::addColumn<Rows>("rows");
     const QByteArray titles =
         "<row>" + InlineCell("", "A") + InlineCell("", "B") + InlineCell("", "C") + "</row>";
-    QTest::newRow("no references") << titles + "<row><c><v>1</v></c>" + InlineCell("", "b") +
-                                          "</row><row><c t=\"b\"><v>0</v></c></row>"
-                                   << QByteArray() << Rows{Row({"1", "b"}), Row({"FALSE"})};
+    QTest::newRow("no references")
+        << titles + "<row><c><v>1</v></c>" + InlineCell("", "b") +
+               "</row><row><c t=\"b\"><v>0</v></c></row>"
+        << QByteArray() << Rows{RowOfCells({"1", "b"}), RowOfCells({"FALSE"})};
     QTest::newRow("references and gaps")
         << "<row r=\"1\">" + InlineCell("A1", "A") + InlineCell("", "B") + InlineCell("c1", "C") +
                "</row><row r=\"2\"><c r=\"B2\"><v>5</v></c><c><v>6.50</v></c></row>"
                "<row r=\"4\">" +
                InlineCell("A4", "after a missing row") + "</row>"
-        << QByteArray() << Rows{Row({"", "5", "6.5"})};
+        << QByteArray() << Rows{RowOfCells({"", "5", "6.5"})};
     QTest::newRow("missing row 1")
         << "<row r=\"2\">" + InlineCell("A2", "x") + "</row>" << QByteArray() << Rows{};
     QTest::newRow("rich and phonetic shared strings")
@@ -285,20 +287,21 @@ class SchemeWorkbookTest : public QObject {
                "<si><r><rPr><b/></rPr><t>漢</t></r><r><t xml:space=\"preserve\"> 字</t></r>"
                "<rPh sb=\"0\" eb=\"1\"><t>カン</t></rPh><phoneticPr fontId=\"1\"/></si>"
                "<si><t>T</t></si><si><t>a_x000D_&#10;b</t></si>")
-        << Rows{Row({"漢 字", "", "a\r\nb"})};
+        << Rows{RowOfCells({"漢 字", "", "a\r\nb"})};
     QTest::newRow("inline runs, formulas, errors")
         << titles +
                "<row><c t=\"inlineStr\"><is><r><t>x_x00</t></r><r><t>41_</t></r></is></c>"
                "<c t=\"str\"><f>A1</f><v>x_x0041_</v></c><c t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
                "</row><row><c t=\"b\"><v>1</v></c><c><f>A1</f></c><c t=\"n\"><v>1e21</v></c></row>"
-        << QByteArray() << Rows{Row({"x_x0041_", "xA", "#DIV/0!"}), Row({"TRUE", "", "1E+21"})};
+        << QByteArray()
+        << Rows{RowOfCells({"x_x0041_", "xA", "#DIV/0!"}), RowOfCells({"TRUE", "", "1E+21"})};
     QTest::newRow("prefixed elements")
         << QByteArray(
                "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas."
                "openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row><x:c "
                "t=\"inlineStr\"><x:is><x:t>T</x:t></x:is></x:c></x:row><x:row><x:c "
                "t=\"s\"><x:v>0</x:v></x:c></x:row></x:sheetData></x:worksheet>")
-        << QByteArray("<si><t>共享</t></si>") << Rows{Row({"共享"})};
+        << QByteArray("<si><t>共享</t></si>") << Rows{RowOfCells({"共享"})};
   }
   void ReadsCellKinds() {
     QFETCH(QByteArray, sheet);
@@ -341,7 +344,7 @@ class SchemeWorkbookTest : public QObject {
     QString error;
     const auto read = ReadSchemeWorkbook(path, &error);
     QVERIFY2(read, qPrintable(error));
-    QCOMPARE(*read, Rows{Row({"two"})});
+    QCOMPARE(*read, Rows{RowOfCells({"two"})});
   }
 
  private:
