@@ -34,6 +34,8 @@ class LivePreview : public QObject {
   void Finished();
   /// While true, changes start a pass as soon as none runs instead of after the pause.
   void SetDragging(bool dragging);
+  /// No pass runs, waits or is due after a pause: nothing more arrives until the next change.
+  bool Idle() const { return !running_ && !pending_ && !pause_.isActive(); }
 
  private:
   void Watch(QWidget* group, PreviewMode mode);

@@ -4,6 +4,7 @@
 #include <QUndoStack>
 
 #include "exchange/layer_json.h"
+#include "layer_rows.h"
 #include "window_harness.h"
 
 namespace {
@@ -223,8 +224,8 @@ class ListEditingTest : public QObject {
     h.Click(QStringLiteral("撤销按钮"));
     QCOMPARE(h.Rows(), start);
 
-    LayerRow many;
-    many.cells = {"", "Txt", "1", "1", "10", "0", "0", "0", "f", "many", "255", "Null", "Null"};
+    const LayerRow many =
+        RowOfCells({"", "Txt", "1", "1", "10", "0", "0", "0", "f", "many", "255", "Null", "Null"});
     h.clipboard.PutClipboardText(LayerJsonText(QVector<LayerRow>(500, many)));
     h.Click(QStringLiteral("导入json"));
     QCOMPARE(h.Table()->RowCount(), 500);

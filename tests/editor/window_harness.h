@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "document/layer_table.h"
+#include "editor/live_preview.h"
 #include "editor/main_window.h"
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
@@ -22,6 +23,19 @@ inline QString WriteImage(const QString& path, const QSize& size,
   image.fill(colour);
   image.save(path);
   return path;
+}
+
+/// Pixels of a clear red (the tests' red layers) in the image.
+inline int RedPixels(const QImage& image) {
+  int count = 0;
+  const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < straight.height(); ++y) {
+    for (int x = 0; x < straight.width(); ++x) {
+      const QRgb c = straight.pixel(x, y);
+      if (qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60) ++count;
+    }
+  }
+  return count;
 }
 
 /// A window over fakes, shown on the offscreen platform, and a folder for its files.
@@ -55,6 +69,9 @@ struct Harness {
     Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
     Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("■"));
   }
+  /// No preview runs, waits or is due: wait for this instead of sleeping to show that nothing
+  /// arrives late.
+  bool PreviewsIdle() const { return window.findChild<LivePreview*>()->Idle(); }
   /// Waits for the save running in the background and its message.
   void FinishSave() {
     window.findChild<PictureSaveFlow*>()->WaitForIdle();
