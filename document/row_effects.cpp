@@ -116,7 +116,7 @@ StampEffects ReadRowEffects(const LayerRow& row, std::optional<LayoutProblem>* p
   }
   if (reader.Given(kBoxPaddingColumn) || reader.Given(kBoxRadiusColumn) ||
       reader.Given(kBoxColourColumn)) {
-    effects.box = TextBox{reader.Length(kBoxPaddingColumn, kMaxEffectPixels),
+    effects.box = BackgroundBox{reader.Length(kBoxPaddingColumn, kMaxEffectPixels),
                           reader.Length(kBoxRadiusColumn, kMaxEffectPixels),
                           reader.Colour(kBoxColourColumn, DefaultShade())};
   }

@@ -175,7 +175,7 @@ StampEffects EffectsDialog::Effects() const {
                                   ColourOf(shadow_colour_, kDefaultShade)};
     }
     if (box_->isChecked()) {
-      effects.box = TextBox{box_padding_->value(), box_radius_->value(),
+      effects.box = BackgroundBox{box_padding_->value(), box_radius_->value(),
                             ColourOf(box_colour_, kDefaultShade)};
     }
   }

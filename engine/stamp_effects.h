@@ -25,11 +25,11 @@ struct TextShadow {
 
 /// A filled rectangle behind the text: the text's box grown by `padding`, corners rounded by
 /// `radius`, in `colour` (its alpha counts).
-struct TextBox {
+struct BackgroundBox {
   double padding = 0;
   double radius = 0;
   QColor colour;
-  friend bool operator==(const TextBox&, const TextBox&) = default;
+  friend bool operator==(const BackgroundBox&, const BackgroundBox&) = default;
 };
 
 /// How a layer repeats over the whole image (random repeats, placement 10, stay as they are).
@@ -55,7 +55,7 @@ struct StampEffects {
   bool is_template = false;  ///< a text's tokens are expanded per photo (see ExpandTemplate)
   std::optional<TextOutline> outline;
   std::optional<TextShadow> shadow;
-  std::optional<TextBox> box;
+  std::optional<BackgroundBox> box;
   /// Degrees clockwise around the layer's anchor point (its top-left when free); none: the layer
   /// is unturned and a picture's rotate/flip code keeps being ignored as before.
   std::optional<double> angle;

@@ -67,7 +67,7 @@ QImage Coloured(const QImage& mask, const QPoint& mask_corner, const QRect& area
   return image;
 }
 
-void DrawBackground(QImage& mark, const QRectF& text_box, const struct TextBox& box) {
+void DrawBackground(QImage& mark, const QRectF& text_box, const BackgroundBox& box) {
   const QRectF rect = text_box.adjusted(-box.padding, -box.padding, box.padding, box.padding);
   if (box.colour.alpha() == 0 || Within(rect, mark.rect()).isEmpty()) return;
   QPainter painter(&mark);

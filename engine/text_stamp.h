@@ -4,9 +4,6 @@
 #include <QRgb>
 #include <QString>
 
-// Declares the background box effect (struct TextBox) before the function TextBox below hides
-// its name, whatever a file includes first; the struct is then named `struct TextBox`.
-#include "engine/stamp_effects.h"
 #include "engine/stamp_values.h"
 
 /// Larger font sizes draw at this size: a glyph of it already covers the largest image that

@@ -21,7 +21,7 @@ StampEffects Everything() {
   effects.is_template = true;
   effects.outline = TextOutline{2.5, QColor(QStringLiteral("#ff102030"))};
   effects.shadow = TextShadow{3, -4, 4, QColor(QStringLiteral("#80000000"))};
-  effects.box = TextBox{6, 3, QColor(QStringLiteral("#40ffffff"))};
+  effects.box = BackgroundBox{6, 3, QColor(QStringLiteral("#40ffffff"))};
   effects.angle = 30;
   effects.tiling = StampTiling{StampTiling::Pattern::kDiagonal, 5, 7.5, 45};
   return effects;

@@ -91,7 +91,7 @@ class LayerColourTest : public QObject {
     boxed.text.text = QStringLiteral(".");
     boxed.text.x = 112;
     boxed.text.y = 12;
-    boxed.effects.box = std::optional<struct TextBox>({8, 0, QColor(kSrgbColour)});
+    boxed.effects.box = std::optional<BackgroundBox>({8, 0, QColor(kSrgbColour)});
     const QVector<PassLayer> layers = {TextLayer(), PictureLayer(block), boxed};
     QImage canvas;
     if (prepared) {

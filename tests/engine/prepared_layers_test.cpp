@@ -76,7 +76,7 @@ class PreparedLayersTest : public QObject {
     StampEffects& effects = layers_.last().effects;
     effects.outline = TextOutline{2, QColor(0, 0, 0, 180)};
     effects.shadow = TextShadow{3, 4, 4, QColor(20, 0, 40, 140)};
-    effects.box = std::optional<struct TextBox>({6, 5, QColor(255, 230, 0, 100)});
+    effects.box = std::optional<BackgroundBox>({6, 5, QColor(255, 230, 0, 100)});
   }
 
   void DrawsAsThePass_data() {

@@ -12,9 +12,6 @@
 
 namespace {
 
-// TextBox names both the text's layout box (a function) and the background box effect.
-using BoxEffect = struct TextBox;
-
 const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
 constexpr int kBlack = 0x000000;  // 0x00BBGGRR
 
@@ -168,7 +165,7 @@ class TextEffectsTest : public QObject {
     QFETCH(double, radius);
     QFETCH(bool, corner_filled);
     StampEffects effects;
-    effects.box = BoxEffect{10, radius, QColor(0, 0, 255)};
+    effects.box = BackgroundBox{10, radius, QColor(0, 0, 255)};
     const QImage image = Drawn(Stem(), effects);
     const QRect box = TextBox(Stem()).toAlignedRect();
     const auto is_blue = [](QRgb pixel) { return Near(pixel, qRgb(0, 0, 255), 3); };
@@ -189,18 +186,18 @@ class TextEffectsTest : public QObject {
     StampEffects given;
     given.outline = TextOutline{huge, Red()};
     given.shadow = TextShadow{huge, -huge, 10000, Red()};
-    given.box = BoxEffect{-3, huge, Red()};
+    given.box = BackgroundBox{-3, huge, Red()};
     StampEffects clamped;
     clamped.outline = TextOutline{kMaxEffectPixels, Red()};
     clamped.shadow = TextShadow{kMaxEffectPixels, -kMaxEffectPixels, kMaxBlurPixels, Red()};
-    clamped.box = BoxEffect{0, kMaxEffectPixels, Red()};
+    clamped.box = BackgroundBox{0, kMaxEffectPixels, Red()};
     QTest::newRow("huge and negative") << given << clamped;
     given.outline = TextOutline{-5, Red()};
     given.shadow = TextShadow{nan, nan, nan, Red()};
-    given.box = BoxEffect{nan, std::numeric_limits<double>::infinity(), Red()};
+    given.box = BackgroundBox{nan, std::numeric_limits<double>::infinity(), Red()};
     clamped.outline.reset();
     clamped.shadow = TextShadow{0, 0, 0, Red()};
-    clamped.box = BoxEffect{0, kMaxEffectPixels, Red()};
+    clamped.box = BackgroundBox{0, kMaxEffectPixels, Red()};
     QTest::newRow("negative width, NaN, infinity") << given << clamped;
   }
   void ClampsBadValues() {
@@ -217,12 +214,12 @@ class TextEffectsTest : public QObject {
     PassLayer layer;
     layer.text = Stem();
     layer.text.size = 30;
-    layer.effects.box = BoxEffect{5, 2, Red()};
+    layer.effects.box = BackgroundBox{5, 2, Red()};
     layer.effects.shadow = TextShadow{3, 4, 2, Red()};
     layer.layout = StampLayout{5, StampLayout::Unit::kPixels, 6, 7, 60};
     const PlacedLayer placed = PlaceLayer(layer, QImage(), QSize(300, 200));
     QCOMPARE(placed.layer.text.size, 60);
-    QCOMPARE(placed.layer.effects.box, (BoxEffect{10, 4, Red()}));
+    QCOMPARE(placed.layer.effects.box, (BackgroundBox{10, 4, Red()}));
     QCOMPARE(placed.layer.effects.shadow, (TextShadow{6, 8, 4, Red()}));
     // Its box's fractional edges round outwards by up to a pixel.
     QVERIFY(qAbs(placed.box.right() - (300 - 6 - 1)) <= 1);

@@ -17,7 +17,7 @@ LayerRow TextWithEverything() {
   fields.effects.is_template = true;
   fields.effects.outline = TextOutline{2, QColor(Qt::white)};
   fields.effects.shadow = TextShadow{3, 3, 4, QColor(0, 0, 0, 128)};
-  fields.effects.box = TextBox{6, 3, QColor(0, 0, 0, 64)};
+  fields.effects.box = BackgroundBox{6, 3, QColor(0, 0, 0, 64)};
   fields.effects.angle = 15;
   fields.effects.tiling = StampTiling{StampTiling::Pattern::kGrid, 10, 10, 30};
   LayerRow row = TextLayerRow(fields, RowLayout{StampLayout{5, {}, 3, 3, 0}, QSize(800, 600)});
