@@ -117,8 +117,8 @@ StampEffects ReadRowEffects(const LayerRow& row, std::optional<LayoutProblem>* p
   if (reader.Given(kBoxPaddingColumn) || reader.Given(kBoxRadiusColumn) ||
       reader.Given(kBoxColourColumn)) {
     effects.box = BackgroundBox{reader.Length(kBoxPaddingColumn, kMaxEffectPixels),
-                          reader.Length(kBoxRadiusColumn, kMaxEffectPixels),
-                          reader.Colour(kBoxColourColumn, DefaultShade())};
+                                reader.Length(kBoxRadiusColumn, kMaxEffectPixels),
+                                reader.Colour(kBoxColourColumn, DefaultShade())};
   }
   if (reader.Flag(kTurnColumn)) effects.angle = reader.Angle(kRotationColumn);
   if (const QString tile = reader.Text(kTileColumn); !tile.isEmpty()) {

@@ -176,7 +176,7 @@ StampEffects EffectsDialog::Effects() const {
     }
     if (box_->isChecked()) {
       effects.box = BackgroundBox{box_padding_->value(), box_radius_->value(),
-                            ColourOf(box_colour_, kDefaultShade)};
+                                  ColourOf(box_colour_, kDefaultShade)};
     }
   }
   if (angle_ != nullptr && turn_->isChecked()) effects.angle = angle_->value();
