@@ -12,8 +12,6 @@ constexpr double kMaxAngle = 1e9;
 
 QString NumberText(double value) { return QString::number(value, 'g', 12); }
 
-QColor DefaultShade() { return QColor(0, 0, 0, 128); }
-
 class Reader {
  public:
   explicit Reader(const LayerRow& row) : row_(row) {}
@@ -58,12 +56,9 @@ class Reader {
   QColor Colour(int column, const QColor& fallback) {
     const QString text = Text(column);
     if (text.isEmpty()) return fallback;
-    static const QRegularExpression kHex(QStringLiteral("^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"));
-    if (!kHex.match(text).hasMatch()) {
-      Fail(column, QStringLiteral("is not a colour (#RRGGBB or #AARRGGBB)"));
-      return fallback;
-    }
-    return QColor(text);
+    const std::optional<QColor> colour = EffectColourOfText(text);
+    if (!colour) Fail(column, QStringLiteral("is not a colour (#RRGGBB or #AARRGGBB)"));
+    return colour.value_or(fallback);
   }
 
   bool Flag(int column) {
@@ -92,11 +87,22 @@ class Reader {
   const LayerRow& row_;
 };
 
-QString ColourText(const QColor& colour) {
-  return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}  // namespace
+
+QColor DefaultEffectShade() { return QColor(0, 0, 0, 128); }
+
+QString EffectColourPattern() { return QStringLiteral("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})"); }
+
+std::optional<QColor> EffectColourOfText(const QString& text) {
+  static const QRegularExpression kWhole(
+      QRegularExpression::anchoredPattern(EffectColourPattern()));
+  if (!kWhole.match(text).hasMatch()) return std::nullopt;
+  return QColor(text);
 }
 
-}  // namespace
+QString EffectColourText(const QColor& colour) {
+  return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
 
 StampEffects ReadRowEffects(const LayerRow& row, std::optional<LayoutProblem>* problem) {
   Reader reader(row);
@@ -112,13 +118,13 @@ StampEffects ReadRowEffects(const LayerRow& row, std::optional<LayoutProblem>* p
     effects.shadow = TextShadow{reader.Offset(kShadowXColumn, kMaxEffectPixels),
                                 reader.Offset(kShadowYColumn, kMaxEffectPixels),
                                 reader.Length(kShadowBlurColumn, kMaxBlurPixels),
-                                reader.Colour(kShadowColourColumn, DefaultShade())};
+                                reader.Colour(kShadowColourColumn, DefaultEffectShade())};
   }
   if (reader.Given(kBoxPaddingColumn) || reader.Given(kBoxRadiusColumn) ||
       reader.Given(kBoxColourColumn)) {
     effects.box = BackgroundBox{reader.Length(kBoxPaddingColumn, kMaxEffectPixels),
                                 reader.Length(kBoxRadiusColumn, kMaxEffectPixels),
-                                reader.Colour(kBoxColourColumn, DefaultShade())};
+                                reader.Colour(kBoxColourColumn, DefaultEffectShade())};
   }
   if (reader.Flag(kTurnColumn)) effects.angle = reader.Angle(kRotationColumn);
   if (const QString tile = reader.Text(kTileColumn); !tile.isEmpty()) {
@@ -144,18 +150,18 @@ void WriteRowEffects(LayerRow& row, const StampEffects& effects) {
   if (effects.is_template) row.Cell(kTemplateColumn) = QStringLiteral("1");
   if (effects.outline) {
     row.Cell(kOutlineWidthColumn) = NumberText(effects.outline->width);
-    row.Cell(kOutlineColourColumn) = ColourText(effects.outline->colour);
+    row.Cell(kOutlineColourColumn) = EffectColourText(effects.outline->colour);
   }
   if (effects.shadow) {
     row.Cell(kShadowXColumn) = NumberText(effects.shadow->dx);
     row.Cell(kShadowYColumn) = NumberText(effects.shadow->dy);
     row.Cell(kShadowBlurColumn) = NumberText(effects.shadow->blur);
-    row.Cell(kShadowColourColumn) = ColourText(effects.shadow->colour);
+    row.Cell(kShadowColourColumn) = EffectColourText(effects.shadow->colour);
   }
   if (effects.box) {
     row.Cell(kBoxPaddingColumn) = NumberText(effects.box->padding);
     row.Cell(kBoxRadiusColumn) = NumberText(effects.box->radius);
-    row.Cell(kBoxColourColumn) = ColourText(effects.box->colour);
+    row.Cell(kBoxColourColumn) = EffectColourText(effects.box->colour);
   }
   if (effects.angle) {
     row.Cell(kTurnColumn) = QStringLiteral("1");

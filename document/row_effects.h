@@ -12,6 +12,15 @@
 /// the result and, with `problem` given, the first one is described there (as for layout cells).
 StampEffects ReadRowEffects(const LayerRow& row, std::optional<LayoutProblem>* problem = nullptr);
 
+/// The colour an empty shadow or box colour cell reads as: half-transparent black.
+QColor DefaultEffectShade();
+/// The pattern an effect colour's text matches: "#RRGGBB" or "#AARRGGBB", nothing around it.
+QString EffectColourPattern();
+/// The colour of an effect colour's text; nothing when the text does not match the pattern.
+std::optional<QColor> EffectColourOfText(const QString& text);
+/// The text of an effect colour: "#RRGGBB" when opaque, "#AARRGGBB" otherwise.
+QString EffectColourText(const QColor& colour);
+
 /// The effect cells' texts for the effects (and the rotation cell, for a turn); cells without a
 /// value stay empty.
 void WriteRowEffects(LayerRow& row, const StampEffects& effects);

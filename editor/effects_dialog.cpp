@@ -9,20 +9,14 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "document/row_effects.h"
 #include "editor/colour_picker_button.h"
 #include "engine/bgr_colour.h"
 
 namespace {
 
-const QColor kDefaultShade(0, 0, 0, 128);
-
-QString ColourText(const QColor& colour) {
-  return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
-}
-
 QColor ColourOf(const QLineEdit* edit, const QColor& fallback) {
-  const QColor colour(edit->text());
-  return edit->hasAcceptableInput() && colour.isValid() ? colour : fallback;
+  return EffectColourOfText(edit->text()).value_or(fallback);
 }
 
 QDoubleSpinBox* MakeSpin(QWidget* parent, const QString& name, double low, double high,
@@ -39,10 +33,10 @@ QDoubleSpinBox* MakeSpin(QWidget* parent, const QString& name, double low, doubl
 // A colour as "#RRGGBB" or "#AARRGGBB" text, with a picker that sets its red, green and blue
 // and keeps its alpha.
 QLineEdit* MakeColour(QWidget* parent, const QString& name, const QColor& start, QHBoxLayout* row) {
-  auto* edit = new QLineEdit(ColourText(start), parent);
+  auto* edit = new QLineEdit(EffectColourText(start), parent);
   edit->setObjectName(name);
-  edit->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})")), edit));
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(EffectColourPattern()), edit));
   edit->setMaxLength(9);
   edit->setToolTip(QStringLiteral("颜色：#RRGGBB，或带不透明度 #AARRGGBB（00 透明，ff 不透明）"));
   auto* picker = new ColourPickerButton(parent);
@@ -51,10 +45,12 @@ QLineEdit* MakeColour(QWidget* parent, const QString& name, const QColor& start,
   QObject::connect(picker, &ColourPickerButton::ColourChanged, edit, [edit](int bgr) {
     QColor colour = ColourFromBgr(bgr);
     colour.setAlpha(ColourOf(edit, Qt::black).alpha());
-    edit->setText(ColourText(colour));
+    edit->setText(EffectColourText(colour));
   });
   QObject::connect(edit, &QLineEdit::textChanged, picker, [edit, picker] {
-    if (edit->hasAcceptableInput()) picker->FollowColour(BgrFromColour(QColor(edit->text())));
+    if (const std::optional<QColor> colour = EffectColourOfText(edit->text())) {
+      picker->FollowColour(BgrFromColour(*colour));
+    }
   });
   row->addWidget(edit);
   row->addWidget(picker);
@@ -114,7 +110,7 @@ EffectsDialog::EffectsDialog(Kind kind, const QString& name_prefix, QWidget* gro
     shadow->addWidget(Caption(this, QStringLiteral("模糊")));
     shadow->addWidget(shadow_blur_);
     shadow_colour_ =
-        MakeColour(this, name_prefix + QStringLiteral("阴影颜色"), kDefaultShade, shadow);
+        MakeColour(this, name_prefix + QStringLiteral("阴影颜色"), DefaultEffectShade(), shadow);
 
     QHBoxLayout* box = AddRow(form, QStringLiteral("底框"));
     box_ = new QCheckBox(this);
@@ -129,7 +125,8 @@ EffectsDialog::EffectsDialog(Kind kind, const QString& name_prefix, QWidget* gro
     box->addWidget(box_padding_);
     box->addWidget(Caption(this, QStringLiteral("圆角")));
     box->addWidget(box_radius_);
-    box_colour_ = MakeColour(this, name_prefix + QStringLiteral("底框颜色"), kDefaultShade, box);
+    box_colour_ =
+        MakeColour(this, name_prefix + QStringLiteral("底框颜色"), DefaultEffectShade(), box);
   }
 
   QHBoxLayout* turn = AddRow(form, QStringLiteral("转动"));
@@ -172,11 +169,11 @@ StampEffects EffectsDialog::Effects() const {
     }
     if (shadow_->isChecked()) {
       effects.shadow = TextShadow{shadow_x_->value(), shadow_y_->value(), shadow_blur_->value(),
-                                  ColourOf(shadow_colour_, kDefaultShade)};
+                                  ColourOf(shadow_colour_, DefaultEffectShade())};
     }
     if (box_->isChecked()) {
       effects.box = BackgroundBox{box_padding_->value(), box_radius_->value(),
-                                  ColourOf(box_colour_, kDefaultShade)};
+                                  ColourOf(box_colour_, DefaultEffectShade())};
     }
   }
   if (angle_ != nullptr && turn_->isChecked()) effects.angle = angle_->value();
@@ -192,19 +189,19 @@ void EffectsDialog::SetEffects(const StampEffects& effects) {
   if (template_ != nullptr) {
     template_->setChecked(effects.is_template);
     outline_width_->setValue(effects.outline ? effects.outline->width : 0);
-    if (effects.outline) outline_colour_->setText(ColourText(effects.outline->colour));
+    if (effects.outline) outline_colour_->setText(EffectColourText(effects.outline->colour));
     shadow_->setChecked(effects.shadow.has_value());
     if (effects.shadow) {
       shadow_x_->setValue(effects.shadow->dx);
       shadow_y_->setValue(effects.shadow->dy);
       shadow_blur_->setValue(effects.shadow->blur);
-      shadow_colour_->setText(ColourText(effects.shadow->colour));
+      shadow_colour_->setText(EffectColourText(effects.shadow->colour));
     }
     box_->setChecked(effects.box.has_value());
     if (effects.box) {
       box_padding_->setValue(effects.box->padding);
       box_radius_->setValue(effects.box->radius);
-      box_colour_->setText(ColourText(effects.box->colour));
+      box_colour_->setText(EffectColourText(effects.box->colour));
     }
   }
   turn_->setChecked(effects.angle.has_value());
