@@ -9,6 +9,7 @@
 #include "engine/drawn_area.h"
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
+#include "engine/text_effects.h"
 #include "engine/text_stamp.h"
 #include "engine/tile_grid.h"
 
@@ -144,4 +145,18 @@ void DrawPlacedLayer(QImage& canvas, const PlacedLayer& placed, QRandomGenerator
   } else {
     DrawTurned(canvas, mark, placed.pivot, degrees);
   }
+}
+
+QRect PlacedLayerReach(const QImage& canvas, const PlacedLayer& placed) {
+  const PassLayer& layer = placed.layer;
+  const bool picture = layer.kind == PassLayer::Kind::kPicture;
+  if ((picture && layer.picture.placement == kRandomPlacement) ||
+      MarkDegrees(layer.effects) != 0 || layer.effects.tiling) {
+    return canvas.rect();
+  }
+  if (!picture) return TextWithEffectsReach(canvas, layer.text, layer.effects);
+  const PictureStamp& stamp = layer.picture;
+  const QSize size = placed.picture.size();
+  return QRect(AnchorPosition(stamp.placement, canvas.size(), size, stamp.x, stamp.y), size)
+      .intersected(canvas.rect());
 }

@@ -12,3 +12,8 @@
 /// placement (10) repeats as it always has, unturned. Allocates no more than a few times the
 /// canvas for a layer PlaceLayer placed. Safe on any thread.
 void DrawPlacedLayer(QImage& canvas, const PlacedLayer& placed, QRandomGenerator& random);
+
+/// The part of the canvas DrawPlacedLayer can change: a picture's own rectangle, an unturned and
+/// untiled text's reach (TextWithEffectsReach); the whole canvas for turned, tiled or randomly
+/// placed marks.
+QRect PlacedLayerReach(const QImage& canvas, const PlacedLayer& placed);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/compositing_pass.h"
 #include "engine/drawn_area.h"
@@ -217,21 +218,26 @@ std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(
   return entry.stack;
 }
 
-// Where a layer can draw: a picture its own rectangle, a text or a turned or tiled mark anywhere.
-QRect PreparedLayers::Reach(const PlacedLayer& layer, const QSize& size) {
-  if (layer.layer.kind == PassLayer::Kind::kText || TurnsOrTiles(layer.layer.effects)) {
-    return QRect(QPoint(0, 0), size);
-  }
-  const PictureStamp& stamp = layer.layer.picture;
-  return QRect(AnchorPosition(stamp.placement, size, layer.picture.size(), stamp.x, stamp.y),
-               layer.picture.size());
+namespace {
+
+// A clear canvas whose pages the system hands out zeroed as they are first touched: building a
+// stack then costs memory only where layers draw, not the whole canvas.
+QImage ClearCanvas(const QSize& size) {
+  const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+  void* pixels = std::calloc(bytes, 1);
+  if (!pixels) return {};
+  QImage canvas(static_cast<uchar*>(pixels), size.width(), size.height(), size.width() * 4,
+                QImage::Format_ARGB32_Premultiplied, &std::free, pixels);
+  if (canvas.isNull()) std::free(pixels);
+  return canvas;
 }
+
+}  // namespace
 
 PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
                                                  const Placement& placement) const {
-  QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+  QImage canvas = ClearCanvas(size);
   if (canvas.isNull()) return {};
-  canvas.fill(Qt::transparent);
   // Each layer alone, as drawn onto a clear canvas; clear again where it drew. No layer here has
   // a random placement (those are never stacked), so the generator is never drawn from.
   QRandomGenerator unused_random;
@@ -244,7 +250,7 @@ PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
     }
     const PlacedLayer& placed = placement.layers[i];
     DrawPlacedLayer(canvas, placed, unused_random);
-    const QRect area = DrawnArea(canvas, Reach(placed, size));
+    const QRect area = DrawnArea(canvas, PlacedLayerReach(canvas, placed));
     if (area.isEmpty()) continue;
     stack.append(Patch{area.topLeft(), canvas.copy(area)});
     for (int y = area.top(); y <= area.bottom(); ++y) {

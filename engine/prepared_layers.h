@@ -98,7 +98,6 @@ class PreparedLayers {
   Placement Place(const QSize& size) const;
   std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
   Stack BuildStack(const QSize& size, const Placement& placement) const;
-  static QRect Reach(const PlacedLayer& layer, const QSize& size);
 
   QVector<Layer> layers_;
   QVector<PassLayer> sources_;

@@ -118,39 +118,80 @@ QRectF MarkBox(const QRectF& text_box, const StampEffects& effects) {
   return text_box.adjusted(-grow, -grow, grow, grow);
 }
 
+namespace {
+
+// Where a text with effects (clamped) draws: the mark's area on the canvas and the lengths that
+// placed it. Empty `area` where it draws nothing.
+struct MarkGeometry {
+  QRectF text_box;
+  int outline = 0;
+  int blur = 0;
+  QPoint offset;
+  QRectF outlined;  ///< where the letters and their outline can fall
+  QRect area;
+};
+
+MarkGeometry MarkGeometryOn(const QImage& canvas, const TextStamp& stamp,
+                            const StampEffects& effects) {
+  MarkGeometry mark;
+  if (canvas.isNull()) return mark;
+  mark.text_box = TextBox(stamp);
+  if (mark.text_box.isEmpty()) return mark;
+  mark.outline = effects.outline ? static_cast<int>(std::ceil(effects.outline->width)) : 0;
+  mark.blur = effects.shadow ? static_cast<int>(std::lround(effects.shadow->blur)) : 0;
+  // Shadows move by whole pixels, so that a mask is never resampled.
+  mark.offset = effects.shadow ? QPoint(static_cast<int>(std::lround(effects.shadow->dx)),
+                                        static_cast<int>(std::lround(effects.shadow->dy)))
+                               : QPoint();
+  // Where glyphs can fall: the layout box and an em around it (italics, accents), as StampText
+  // reckons; the outline grows them.
+  const double em = std::min(stamp.size, kMaxTextPixelSize) + 2.0;
+  const QRectF letters = mark.text_box.adjusted(-em, -em, em, em);
+  const int grown = mark.outline + 1;
+  mark.outlined = letters.adjusted(-grown, -grown, grown, grown);
+  QRectF reach = mark.outlined;
+  if (effects.box) {
+    const double padding = effects.box->padding + 1;
+    reach |= mark.text_box.adjusted(-padding, -padding, padding, padding);
+  }
+  if (effects.shadow) {
+    reach |= mark.outlined.translated(mark.offset).adjusted(-mark.blur, -mark.blur, mark.blur,
+                                                            mark.blur);
+  }
+  mark.area = Within(reach, canvas.rect());
+  return mark;
+}
+
+bool HasDrawnEffects(const StampEffects& effects) {
+  return effects.outline || effects.shadow || effects.box;
+}
+
+}  // namespace
+
+QRect TextWithEffectsReach(const QImage& canvas, const TextStamp& stamp,
+                           const StampEffects& given) {
+  const StampEffects effects = ClampedEffects(given);
+  if (!HasDrawnEffects(effects)) return TextReachOn(canvas, stamp);
+  return MarkGeometryOn(canvas, stamp, effects).area;
+}
+
 // The outline and the shadow are made from the letters' pixels as StampText draws them, not
 // from glyph outlines: glyph outlines read back from the font move by a fraction of a pixel with
 // what was drawn before, and a mark must come out the same every time it is drawn.
 void StampTextWithEffects(QImage& canvas, const TextStamp& stamp, const StampEffects& given) {
   const StampEffects effects = ClampedEffects(given);
-  if (!effects.outline && !effects.shadow && !effects.box) {
+  if (!HasDrawnEffects(effects)) {
     StampText(canvas, stamp);
     return;
   }
-  if (canvas.isNull()) return;
-  const QRectF text_box = TextBox(stamp);
-  if (text_box.isEmpty()) return;
-  const int outline = effects.outline ? static_cast<int>(std::ceil(effects.outline->width)) : 0;
-  const int blur = effects.shadow ? static_cast<int>(std::lround(effects.shadow->blur)) : 0;
-  // Shadows move by whole pixels, so that a mask is never resampled.
-  const QPoint offset = effects.shadow ? QPoint(static_cast<int>(std::lround(effects.shadow->dx)),
-                                                static_cast<int>(std::lround(effects.shadow->dy)))
-                                       : QPoint();
-  // Where glyphs can fall: the layout box and an em around it (italics, accents), as StampText
-  // reckons; the outline grows them.
-  const double em = std::min(stamp.size, kMaxTextPixelSize) + 2.0;
-  const QRectF letters = text_box.adjusted(-em, -em, em, em);
-  const QRectF outlined = letters.adjusted(-outline - 1, -outline - 1, outline + 1, outline + 1);
-  QRectF reach = outlined;
-  if (effects.box) {
-    const double padding = effects.box->padding + 1;
-    reach |= text_box.adjusted(-padding, -padding, padding, padding);
-  }
-  if (effects.shadow) {
-    reach |= outlined.translated(offset).adjusted(-blur, -blur, blur, blur);
-  }
-  const QRect area = Within(reach, canvas.rect());
+  const MarkGeometry geometry = MarkGeometryOn(canvas, stamp, effects);
+  const QRect& area = geometry.area;
   if (area.isEmpty()) return;
+  const QRectF& text_box = geometry.text_box;
+  const int outline = geometry.outline;
+  const int blur = geometry.blur;
+  const QPoint& offset = geometry.offset;
+  const QRectF& outlined = geometry.outlined;
   // The mark is drawn as one layer and blended once, as the batch's patches blend it.
   QImage mark(area.size(), QImage::Format_ARGB32_Premultiplied);
   if (mark.isNull()) return;

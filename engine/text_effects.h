@@ -26,3 +26,7 @@ QRectF MarkBox(const QRectF& text_box, const StampEffects& effects);
 /// first (ClampedEffects), and no buffer exceeds the canvas grown by the blur. Without outline,
 /// shadow or box this is StampText exactly. Needs a QGuiApplication; safe on any thread.
 void StampTextWithEffects(QImage& canvas, const TextStamp& stamp, const StampEffects& effects);
+/// The part of the canvas StampTextWithEffects can change (StampText's reach, TextReachOn, for a
+/// text without outline, shadow or box).
+QRect TextWithEffectsReach(const QImage& canvas, const TextStamp& stamp,
+                           const StampEffects& effects);

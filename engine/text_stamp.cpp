@@ -94,40 +94,66 @@ QRgb TextArgb(int colour, int opacity) {
   return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), opacity & 0xFF);
 }
 
-void StampText(QImage& canvas, const TextStamp& stamp) {
-  if (canvas.isNull() || stamp.size <= 0 || stamp.text.isEmpty()) return;
+namespace {
+
+// What StampText draws: the font, the brush and the text, and where on the canvas it can draw.
+// Empty `area` when it draws nothing.
+struct TextDrawing {
+  QFont font;
+  QRgb argb = 0;
+  QString text;
+  QRect area;
+};
+
+TextDrawing TextDrawingOn(const QImage& canvas, const TextStamp& stamp) {
+  if (canvas.isNull() || stamp.size <= 0 || stamp.text.isEmpty()) return {};
   const QString family = ResolveFontFamily(stamp.family);
-  if (family.isEmpty()) return;
+  if (family.isEmpty()) return {};
+  TextDrawing drawing;
+  drawing.argb = TextArgb(stamp.colour, stamp.opacity);
+  if (qAlpha(drawing.argb) == 0) return {};
+  drawing.font = StampFont(family, stamp);
+  drawing.text = NormaliseLineBreaks(stamp.text);
+  drawing.area = TextReach(canvas, drawing.font, drawing.text, stamp.x, stamp.y)
+                     .intersected(QRectF(canvas.rect()))
+                     .toAlignedRect()
+                     .intersected(canvas.rect());
+  return drawing;
+}
 
-  const QFont font = StampFont(family, stamp);
+}  // namespace
 
-  const QRgb argb = TextArgb(stamp.colour, stamp.opacity);
-  const int alpha = qAlpha(argb);
-  if (alpha == 0) return;
-  const QString text = NormaliseLineBreaks(stamp.text);
+void StampText(QImage& canvas, const TextStamp& stamp) {
+  const TextDrawing drawing = TextDrawingOn(canvas, stamp);
+  const QRect& area = drawing.area;
+  if (area.isEmpty()) return;
+  const int alpha = qAlpha(drawing.argb);
   if (alpha == 255) {
+    // Held to the reach, as the translucent text below is: callers rely on it (TextReachOn).
     QPainter painter(&canvas);
-    DrawTextAt(painter, font, stamp.hint, argb, text, QPointF(stamp.x, stamp.y));
+    painter.setClipRect(area);
+    DrawTextAt(painter, drawing.font, stamp.hint, drawing.argb, drawing.text,
+               QPointF(stamp.x, stamp.y));
     return;
   }
   // Qt writes non-antialiased glyphs with a translucent pen instead of blending them, which
   // punches see-through holes into the image. Draw the text opaque on a layer of its own, scale
   // the layer by the text's alpha and blend it.
-  const QRect area = TextReach(canvas, font, text, stamp.x, stamp.y)
-                         .intersected(QRectF(canvas.rect()))
-                         .toAlignedRect();
-  if (area.isEmpty()) return;
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   {
     QPainter layer_painter(&layer);
     DrawTextAt(
-        layer_painter, font, stamp.hint, argb | 0xFF000000u, text,
+        layer_painter, drawing.font, stamp.hint, drawing.argb | 0xFF000000u, drawing.text,
         QPointF(static_cast<qreal>(stamp.x) - area.x(), static_cast<qreal>(stamp.y) - area.y()));
     layer_painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     layer_painter.fillRect(layer.rect(), QColor(0, 0, 0, alpha));
   }
   QPainter(&canvas).drawImage(area.topLeft(), layer);
+}
+
+QRect TextReachOn(const QImage& canvas, const TextStamp& stamp) {
+  return TextDrawingOn(canvas, stamp).area;
 }
 
 QRectF TextBox(const TextStamp& stamp) {

@@ -13,12 +13,16 @@ inline constexpr int kMaxTextPixelSize = 16384;
 /// The ARGB brush colour built from a 0x00BBGGRR colour and an opacity.
 QRgb TextArgb(int colour, int opacity);
 
-/// Draws the text onto the canvas in place, unclipped and unwrapped from (x, y); the canvas keeps
-/// its size. Draws nothing for an unknown family, a size of 0 or less, or an empty text; sizes
-/// above kMaxTextPixelSize draw at that size.
+/// Draws the text onto the canvas in place, unwrapped from (x, y) and within its reach
+/// (TextReachOn); the canvas keeps its size. Draws nothing for an unknown family, a size of 0 or
+/// less, or an empty text; sizes above kMaxTextPixelSize draw at that size.
 /// Hints: 1 no antialiasing, full hinting; 2 no antialiasing, no hinting; 3 antialiasing, full
 /// hinting; 4 antialiasing, no hinting; 5 antialiasing; anything else leaves Qt's defaults.
 void StampText(QImage& canvas, const TextStamp& stamp);
+/// The part of the canvas StampText can change: the text's layout box grown by an em (and 2
+/// pixels) on every side for overhangs (italics, accents, underline), within the canvas; glyphs
+/// beyond it are not drawn. Empty where StampText draws nothing.
+QRect TextReachOn(const QImage& canvas, const TextStamp& stamp);
 
 /// The text's layout box from (x, y): as wide as its widest line and as tall as its lines, as
 /// StampText lays it out (glyphs may overhang it a little). Empty when StampText draws nothing
