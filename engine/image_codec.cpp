@@ -55,8 +55,34 @@ QImage UprightJpegPixels(QImageReader& reader, const QByteArray& bytes, CanvasMe
 
 DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
 
+bool IsJpegData(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
+
+// Most inputs are whole colour JPEGs: decoded at once, they need no check of their data first.
+// libjpeg warns of data that ends early and UprightJpegPixels drops any decode that warns, so an
+// image from here is one the check would have let through. Null where the full way must decide.
+QImage WholeJpegPixels(const QByteArray& bytes, CanvasMemory* memory) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize size = DeclaredSize(reader, bytes);
+  if (!size.isValid() || !SizeAcceptable(size)) return {};
+  // Each 8 x 8 block takes a bit at least: far too little data for its size is left to the check,
+  // before any pixels are allocated.
+  const qint64 blocks = (qint64{size.width()} + 7) / 8 * ((qint64{size.height()} + 7) / 8);
+  if (qint64{bytes.size()} * 8 < blocks) return {};
+  QImage image = UprightJpegPixels(reader, bytes, memory);
+  return SizeAcceptable(image.size()) ? image : QImage();
+}
+
 DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr) {
   if (bytes.isEmpty()) return Failed(DecodeFailure::kNotAnImage);
+  const bool jpeg = IsJpegData(bytes);
+  if (jpeg) {
+    QImage image = WholeJpegPixels(bytes, memory);
+    if (!image.isNull()) return {std::move(image), DecodeFailure::kNone};
+  }
   switch (CheckImageData(bytes)) {
     case ImageDataVerdict::kTruncated:
       return Failed(DecodeFailure::kTruncated);
@@ -73,7 +99,8 @@ DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr)
   const QSize size = DeclaredSize(reader, bytes);
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
   if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
-  QImage image = UprightJpegPixels(reader, bytes, memory);
+  // A JPEG the direct decode refused goes to Qt's reader, which says what it can of it.
+  QImage image = jpeg ? QImage() : UprightJpegPixels(reader, bytes, memory);
   if (image.isNull()) image = reader.read();
   // HEIC and AVIF: Qt has no reader for them.
   if (image.isNull() && IsHeif(bytes)) image = DecodeHeif(bytes, kMaxDecodePixels);

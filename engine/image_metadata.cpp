@@ -148,14 +148,19 @@ struct JpegSegment {
   bool icc = false;
 };
 
-QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg) {
+// `ended` tells whether the walk met the first scan, the end of the image or a byte that starts
+// no segment, rather than the end of the data.
+QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg, bool* ended = nullptr) {
   QVector<JpegSegment> segments;
+  if (ended) *ended = true;
   if (!jpeg.startsWith("\xFF\xD8")) return segments;
   const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
   qsizetype at = 2;
-  while (at + 4 <= jpeg.size() && bytes[at] == 0xFF) {
+  for (;;) {
+    if (at + 4 > jpeg.size()) break;
+    if (bytes[at] != 0xFF) return segments;
     const uchar marker = bytes[at + 1];
-    if (marker == 0xDA || marker == 0xD9) break;  // the scan starts, or the image ends
+    if (marker == 0xDA || marker == 0xD9) return segments;  // the scan starts, or the image ends
     const qsizetype size = 2 + (bytes[at + 2] << 8 | bytes[at + 3]);
     if (at + size > jpeg.size()) break;
     const QByteArray body = jpeg.mid(at + 4, 12);
@@ -163,7 +168,23 @@ QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg) {
                      marker == 0xE2 && body.startsWith(QByteArray("ICC_PROFILE\0", 12))});
     at += size;
   }
+  if (ended) *ended = false;
   return segments;
+}
+
+// The start of a JPEG file, as far as its segments before the first scan reach: what
+// JpegAppSegments needs of it, without reading a large photo's image data.
+QByteArray JpegHead(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray head;
+  for (qint64 chunk = 64 * 1024;; chunk *= 4) {
+    const QByteArray more = file.read(chunk);
+    head.append(more);
+    bool ended = false;
+    JpegAppSegments(head, &ended);
+    if (ended || more.size() < chunk) return head;
+  }
 }
 
 // The JPEG without its ICC segments (`icc`) or its EXIF segments.
@@ -216,7 +237,7 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
   if (!image.xmpPacket().empty() && blocks->xmp.empty()) {
     metadata.dropped << QStringLiteral("XMP (not XML)");
   }
-  if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(ReadFile(path)) &&
+  if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(JpegHead(path)) &&
       !metadata.dropped.join(' ').contains("EXIF")) {
     metadata.dropped << QStringLiteral("EXIF (unreadable)");
   }

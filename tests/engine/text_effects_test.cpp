@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/alpha_mask.h"
+#include "engine/drawn_area.h"
 #include "engine/layer_placement.h"
 #include "engine/text_stamp.h"
 #include "test_images.h"
@@ -61,6 +62,7 @@ bool IsWhitePixel(QRgb pixel) { return Near(pixel, qRgb(255, 255, 255), 0); }
 }  // namespace
 
 Q_DECLARE_METATYPE(StampEffects)
+Q_DECLARE_METATYPE(TextStamp)
 
 class TextEffectsTest : public QObject {
   Q_OBJECT
@@ -261,6 +263,55 @@ class TextEffectsTest : public QObject {
     QImage blurred = flat;
     BlurAlpha(blurred, radius);
     QCOMPARE(blurred.copy(7, 7, 6, 6), flat.copy(7, 7, 6, 6));
+  }
+  // The batch keeps of each text only what lies within its reach: every pixel the text draws
+  // must lie there, at any opacity, style and effect, also where the text leaves the canvas.
+  void ReachHoldsEveryDrawnPixel_data() {
+    QTest::addColumn<TextStamp>("stamp");
+    QTest::addColumn<StampEffects>("effects");
+    const TextStamp words{kFamily, 40, kBlack, 0, 255, 3, QStringLiteral("Wj Åg"), 30, 30};
+    QTest::newRow("opaque") << words << StampEffects{};
+    TextStamp translucent = words;
+    translucent.opacity = 90;
+    QTest::newRow("translucent") << translucent << StampEffects{};
+    TextStamp styled = words;
+    styled.style = kFontItalic | kFontUnderline | kFontBold;
+    styled.hint = 1;
+    QTest::newRow("bold italic underlined, no antialiasing") << styled << StampEffects{};
+    TextStamp lines = words;
+    lines.text = QStringLiteral("first\nsecond line");
+    QTest::newRow("two lines") << lines << StampEffects{};
+    TextStamp edge = words;
+    edge.x = -25;
+    edge.y = 110;
+    QTest::newRow("over the edges") << edge << StampEffects{};
+    StampEffects all;
+    all.outline = TextOutline{3, Red()};
+    all.shadow = TextShadow{6, 8, 4, Red(128)};
+    all.box = BackgroundBox{5, 3, Red(60)};
+    QTest::newRow("outline, shadow and box") << words << all;
+    QTest::newRow("effects over the edges") << edge << all;
+  }
+  void ReachHoldsEveryDrawnPixel() {
+    QFETCH(TextStamp, stamp);
+    QFETCH(StampEffects, effects);
+    QImage canvas(200, 140, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    StampTextWithEffects(canvas, stamp, effects);
+    const QRect drawn = DrawnArea(canvas, canvas.rect());
+    QVERIFY(!drawn.isEmpty());
+    const QRect reach = TextWithEffectsReach(canvas, stamp, effects);
+    QVERIFY2(reach.contains(drawn),
+             qPrintable(QStringLiteral("drawn %1,%2 %3x%4 beyond the reach %5,%6 %7x%8")
+                            .arg(drawn.x())
+                            .arg(drawn.y())
+                            .arg(drawn.width())
+                            .arg(drawn.height())
+                            .arg(reach.x())
+                            .arg(reach.y())
+                            .arg(reach.width())
+                            .arg(reach.height())));
+    QVERIFY(canvas.rect().contains(reach));
   }
 };
 
