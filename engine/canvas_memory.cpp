@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
+
+#include "engine/large_memory.h"
 
 struct CanvasMemory::Block {
   explicit Block(qsizetype bytes)
-      : pixels(new (std::nothrow) uchar[static_cast<size_t>(bytes)]), size(bytes) {}
-  std::unique_ptr<uchar[]> pixels;
+      : pixels(AllocateLargeMemory(static_cast<size_t>(bytes))), size(bytes) {}
+  LargeMemory pixels;
   qsizetype size;
   std::atomic<bool> in_use{false};
 };

@@ -150,8 +150,8 @@ void DrawPlacedLayer(QImage& canvas, const PlacedLayer& placed, QRandomGenerator
 QRect PlacedLayerReach(const QImage& canvas, const PlacedLayer& placed) {
   const PassLayer& layer = placed.layer;
   const bool picture = layer.kind == PassLayer::Kind::kPicture;
-  if ((picture && layer.picture.placement == kRandomPlacement) ||
-      MarkDegrees(layer.effects) != 0 || layer.effects.tiling) {
+  if ((picture && layer.picture.placement == kRandomPlacement) || MarkDegrees(layer.effects) != 0 ||
+      layer.effects.tiling) {
     return canvas.rect();
   }
   if (!picture) return TextWithEffectsReach(canvas, layer.text, layer.effects);

@@ -4,12 +4,13 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 
 #include "engine/compositing_pass.h"
 #include "engine/drawn_area.h"
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
+#include "engine/large_memory.h"
 #include "engine/layer_colour.h"
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
@@ -220,15 +221,18 @@ std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(
 
 namespace {
 
-// A clear canvas whose pages the system hands out zeroed as they are first touched: building a
-// stack then costs memory only where layers draw, not the whole canvas.
+// A clear canvas whose pages the system zeroes as they are first touched: building a stack
+// then costs memory and time only where layers draw, not over the whole canvas.
 QImage ClearCanvas(const QSize& size) {
-  const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-  void* pixels = std::calloc(bytes, 1);
+  LargeMemory pixels = AllocateLargeMemory(size_t(size.width()) * size_t(size.height()) * 4);
   if (!pixels) return {};
-  QImage canvas(static_cast<uchar*>(pixels), size.width(), size.height(), size.width() * 4,
-                QImage::Format_ARGB32_Premultiplied, &std::free, pixels);
-  if (canvas.isNull()) std::free(pixels);
+  auto owner = std::make_unique<LargeMemory>(std::move(pixels));
+  QImage canvas(
+      owner->get(), size.width(), size.height(), size.width() * 4,
+      QImage::Format_ARGB32_Premultiplied,
+      [](void* held) { delete static_cast<LargeMemory*>(held); }, owner.get());
+  if (canvas.isNull()) return {};
+  (void)owner.release();  // the image's clean-up owns it now
   return canvas;
 }
 

@@ -155,8 +155,8 @@ MarkGeometry MarkGeometryOn(const QImage& canvas, const TextStamp& stamp,
     reach |= mark.text_box.adjusted(-padding, -padding, padding, padding);
   }
   if (effects.shadow) {
-    reach |= mark.outlined.translated(mark.offset).adjusted(-mark.blur, -mark.blur, mark.blur,
-                                                            mark.blur);
+    reach |= mark.outlined.translated(mark.offset)
+                 .adjusted(-mark.blur, -mark.blur, mark.blur, mark.blur);
   }
   mark.area = Within(reach, canvas.rect());
   return mark;

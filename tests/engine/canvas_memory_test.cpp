@@ -2,16 +2,39 @@
 
 #include <QColorSpace>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <utility>
 
 #include "engine/jpeg_pixels.h"
+#include "engine/large_memory.h"
 #include "test_images.h"
 
 class CanvasMemoryTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Large buffers come zeroed and writable, small and large alike; a size no system can map is
+  // refused, not crashed on.
+  void LargeMemoryIsZeroedAndWritable_data() {
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::newRow("nothing") << qsizetype{0};
+    QTest::newRow("below a large page") << qsizetype{100'000};
+    QTest::newRow("a large page and a bit") << (qsizetype{2} << 20) + 5;
+    QTest::newRow("a 1080p canvas") << qsizetype{1920} * 1080 * 4;
+  }
+  void LargeMemoryIsZeroedAndWritable() {
+    QFETCH(qsizetype, bytes);
+    const LargeMemory memory = AllocateLargeMemory(static_cast<size_t>(bytes));
+    QVERIFY(memory);
+    for (qsizetype i = 0; i < bytes; i += 4093) QCOMPARE(memory.get()[i], uchar{0});
+    if (bytes > 0) {
+      memory.get()[bytes - 1] = 0xAB;
+      QCOMPARE(memory.get()[bytes - 1], uchar{0xAB});
+    }
+    QVERIFY(!AllocateLargeMemory(std::numeric_limits<size_t>::max() - 100));
+  }
+
   // A released image's block serves the next one, which starts with fresh metadata; while an
   // image holds the block, or the next is larger, another block is used.
   void ReusesTheReleasedBlock() {
