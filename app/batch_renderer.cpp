@@ -12,6 +12,7 @@
 
 #include "app/async_writer.h"
 #include "engine/canvas_memory.h"
+#include "engine/large_memory.h"
 
 namespace {
 
@@ -74,13 +75,15 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
   workers.setMaxThreadCount(count);
   for (int i = 0; i < count; ++i) {
     workers.start([&] {
-      CanvasMemory memory;  // each photo is decoded into the block the previous one used
+      CanvasMemory memory;    // each photo is decoded into the block the previous one used
+      ScratchMemory scratch;  // and encoded into the buffer the previous one used
       while (!stopping) {
         const int index = next++;
         if (index >= total) break;
         QElapsedTimer timer;
         timer.start();
-        RenderOutcome rendered = RenderImageBytes(jobs[index], layers, encoding, strict, &memory);
+        RenderOutcome rendered =
+            RenderImageBytes(jobs[index], layers, encoding, strict, &memory, &scratch);
         if (rendered.bytes.isEmpty()) {
           rendered.milliseconds = timer.elapsed();
           mailbox.Post(index, std::move(rendered));

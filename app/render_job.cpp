@@ -19,7 +19,8 @@ RenderOutcome Failed(const QString& reason) { return {false, reason, 0, {}}; }
 }  // namespace
 
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
-                               const OutputEncoding& encoding, bool strict, CanvasMemory* memory) {
+                               const OutputEncoding& encoding, bool strict, CanvasMemory* memory,
+                               ScratchMemory* scratch) {
   DecodedImage decoded = DecodeImageFileWithReason(job.input, memory);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
@@ -41,6 +42,7 @@ RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
   options.may_be_transparent = decoded.image.hasAlphaChannel();
   options.choice = encoding.metadata;
   options.metadata = ReadImageMetadata(job.input);
+  options.scratch = scratch;
   // Caption templates are filled in from this photo, numbered by its place among the inputs.
   TemplatePhoto photo;
   if (layers.HasTemplates()) {

@@ -6,6 +6,7 @@
 #include "app/render_plan.h"
 
 class CanvasMemory;
+class ScratchMemory;
 class PreparedLayers;
 
 /// What became of one job. RenderImageBytes gives the encoded output in `bytes` (empty when
@@ -23,7 +24,8 @@ struct RenderOutcome {
 /// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
 /// read are named in the note. A layer that the image shows less than half of is named in the
 /// note too, and with `strict` fails the image. The decoded image takes its memory from `memory`
-/// when given (one per thread). Safe on several threads at once.
+/// when given (one per thread), and the encoder writes into `scratch` when given (one per
+/// thread). Safe on several threads at once.
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict = false,
-                               CanvasMemory* memory = nullptr);
+                               CanvasMemory* memory = nullptr, ScratchMemory* scratch = nullptr);

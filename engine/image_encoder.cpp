@@ -47,7 +47,7 @@ struct TurboJpegDestroy {
 
 // libjpeg-turbo directly: Qt's writer always subsamples chroma 4:2:0.
 QByteArray WriteJpeg(const QImage& opaque, int quality, ChromaSubsampling subsampling,
-                     QString* error) {
+                     ScratchMemory* scratch, QString* error) {
   QImage pixels = opaque;
   if (pixels.format() != QImage::Format_RGB32 &&
       pixels.format() != QImage::Format_ARGB32_Premultiplied &&
@@ -62,17 +62,22 @@ QByteArray WriteJpeg(const QImage& opaque, int quality, ChromaSubsampling subsam
   // A 32-bit pixel is one native-endian word 0xAARRGGBB.
   const int pixel_format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
   const int sampling = subsampling == ChromaSubsampling::k444 ? TJSAMP_444 : TJSAMP_420;
-  // Written straight into the bytes returned, sized for the worst case: the library would start
-  // with 4 KB and copy into ever larger buffers. Only the written part is ever touched (and
-  // resident); squeezing gives the rest back.
+  // Written into a buffer sized for the worst case: the library would start with 4 KB and copy
+  // into ever larger buffers. Only the written part is ever touched. With a scratch buffer the
+  // bytes are copied out of it (its pages faulted in once for a whole batch); without, they are
+  // written straight into the bytes returned and the rest is given back.
   const unsigned long capacity = tjBufSize(pixels.width(), pixels.height(), sampling);
   if (capacity == static_cast<unsigned long>(-1) ||
       capacity > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max())) {
     *error = QString::fromUtf8(tjGetErrorStr2(nullptr));
     return {};
   }
-  QByteArray jpeg(static_cast<qsizetype>(capacity), Qt::Uninitialized);
-  auto* out = reinterpret_cast<unsigned char*>(jpeg.data());
+  QByteArray jpeg;
+  unsigned char* out = scratch ? scratch->Bytes(capacity) : nullptr;
+  if (!out) {
+    jpeg = QByteArray(static_cast<qsizetype>(capacity), Qt::Uninitialized);
+    out = reinterpret_cast<unsigned char*>(jpeg.data());
+  }
   unsigned long size = capacity;
   if (tjCompress2(compressor.get(), pixels.constBits(), pixels.width(),
                   static_cast<int>(pixels.bytesPerLine()), pixels.height(), pixel_format, &out,
@@ -80,6 +85,7 @@ QByteArray WriteJpeg(const QImage& opaque, int quality, ChromaSubsampling subsam
     *error = QString::fromUtf8(tjGetErrorStr2(compressor.get()));
     return {};
   }
+  if (jpeg.isNull()) return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
   jpeg.resize(static_cast<qsizetype>(size));
   jpeg.squeeze();
   return jpeg;
@@ -91,7 +97,7 @@ QByteArray WritePixels(const QImage& image, const EncodeOptions& options, QStrin
       return BitmapToPng(image);
     case ImageFormat::kJpeg:
       return WriteJpeg(options.may_be_transparent ? FlattenOnWhite(image) : image, options.quality,
-                       options.subsampling, error);
+                       options.subsampling, options.scratch, error);
     case ImageFormat::kWebp:
       return WriteWithQt(image, "webp", options.quality, -1);
     case ImageFormat::kTiff:

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "engine/image_metadata.h"
+#include "engine/large_memory.h"
 
 /// The encoded forms an image is written in.
 enum class ImageFormat { kPng, kJpeg, kWebp, kTiff, kBmp };
@@ -24,6 +25,9 @@ struct EncodeOptions {
   bool may_be_transparent = true;
   ImageMetadata metadata;  ///< EXIF, XMP and IPTC to carry (the profile comes with the image)
   MetadataChoice choice;
+  /// Where the JPEG encoder writes before the bytes are copied out; a batch keeps one per worker.
+  /// Null: a buffer of its own each time.
+  ScratchMemory* scratch = nullptr;
 };
 
 /// The encoded bytes, or why there are none; notes name what was left out of a written image.

@@ -54,3 +54,13 @@ LargeMemory AllocateLargeMemory(std::size_t bytes) {
   return LargeMemory(static_cast<uchar*>(std::calloc(bytes == 0 ? 1 : bytes, 1)),
                      LargeMemoryRelease{});
 }
+
+uchar* ScratchMemory::Bytes(std::size_t bytes) {
+  if (!memory_ || size_ < bytes) {
+    memory_.reset();  // the old buffer goes before the larger one is taken
+    size_ = 0;
+    memory_ = AllocateLargeMemory(bytes);
+    if (memory_) size_ = bytes;
+  }
+  return memory_.get();
+}

@@ -16,3 +16,16 @@ using LargeMemory = std::unique_ptr<uchar, LargeMemoryRelease>;
 /// first touch, and a 96 MB canvas then takes some 50 of those instead of 24,000 (measured here:
 /// 9 ms against 300 ms). Pages nobody touches take no memory. Null when the memory cannot be had.
 LargeMemory AllocateLargeMemory(std::size_t bytes);
+
+/// A working buffer kept from use to use (an encoder's output before it is copied out): grown
+/// when a use needs more, so that a batch faults its pages in once, not for every photo. Used by
+/// one thread at a time.
+class ScratchMemory {
+ public:
+  /// At least `bytes` of memory, contents undefined; null when it cannot be had.
+  uchar* Bytes(std::size_t bytes);
+
+ private:
+  LargeMemory memory_;
+  std::size_t size_ = 0;
+};

@@ -48,19 +48,6 @@ QByteArray PngWithChunk(const QByteArray& type, const QByteArray& data, qint64 d
   return png.left(idat) + PngChunk(type, data, declared) + png.mid(idat);
 }
 
-// A picture that no coder can squeeze much: every pixel its own colour.
-QImage NoisyImage(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  quint32 state = 12345;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      image.setPixel(x, y, 0xFF000000u | (state >> 8));
-    }
-  }
-  return image;
-}
-
 QByteArray EncodeJpeg(const QImage& image, bool progressive = false, bool optimized = false) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

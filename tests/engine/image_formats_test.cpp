@@ -128,6 +128,24 @@ class ImageFormatsTest : public QObject {
     QVERIFY(Near(PixelAt(decoded, 20, 15), kColour, tolerance));
   }
 
+  // A batch worker's JPEGs go through one scratch buffer: each comes out as without it, byte for
+  // byte, whether the buffer is fresh, larger than needed (the earlier photo was larger) or grown.
+  void ScratchBufferChangesNoByte() {
+    ScratchMemory scratch;
+    EncodeOptions options;
+    options.format = ImageFormat::kJpeg;
+    options.quality = 90;
+    for (const QSize& size : {QSize(640, 480), QSize(64, 48), QSize(1200, 900)}) {
+      const QImage image = NoisyImage(size.width(), size.height());
+      options.scratch = nullptr;
+      const QByteArray own = EncodeImage(image, options).bytes;
+      options.scratch = &scratch;
+      const QByteArray scratched = EncodeImage(image, options).bytes;
+      QVERIFY(!own.isEmpty());
+      QCOMPARE(scratched, own);
+    }
+  }
+
   // A HEIC whose header declares 40000 × 40000 pixels is refused before anything is decoded.
   void RefusesAHeifBomb() {
     QByteArray bytes = EncodeHeif(heif_compression_HEVC);

@@ -20,6 +20,19 @@ inline QImage SolidImage(int width, int height, QColor colour,
   return image;
 }
 
+// A picture that no coder can squeeze much: every pixel its own colour.
+inline QImage NoisyImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      image.setPixel(x, y, 0xFF000000u | (state >> 8));
+    }
+  }
+  return image;
+}
+
 inline QByteArray Encode(const QImage& image, const char* format = "png", int quality = -1) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
