@@ -19,6 +19,7 @@
 #include "app/render_plan.h"
 #include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
+#include "engine/image_metadata.h"
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
 #include "engine/text_template.h"
@@ -66,14 +67,16 @@ QStringList LayerProblems(const PreparedLayers& layers, const QVector<PassLayer>
   return problems;
 }
 
-// Qt finds and loads its image format plugins on first use; a JPEG written and read back loads
-// the one every photo needs.
-void LoadImagePlugins() {
+// What the first photo would otherwise wait for: Qt finds and loads its image format plugins
+// on first use (a JPEG written and read back loads the one every photo needs), and the metadata
+// library readies its XMP toolkit.
+void PrepareLibraries() {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImage(1, 1, QImage::Format_RGB32).save(&buffer, "jpeg");
   QImage::fromData(bytes);
+  PrepareMetadataLibrary();
 }
 
 }  // namespace
@@ -120,11 +123,11 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   const QVector<PassLayer> as_written = input.layers;
   const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
   LocatePictures(input.layers, layer_folder);
-  // Image plugins load on a second core while fonts and pictures are prepared on this one.
-  QThreadPool plugin_loader;
-  plugin_loader.start(LoadImagePlugins);
+  // Libraries ready themselves on a second core while fonts and pictures are prepared on this one.
+  QThreadPool library_loader;
+  library_loader.start(PrepareLibraries);
   const PreparedLayers layers(input.layers);
-  plugin_loader.waitForDone();
+  library_loader.waitForDone();
   const QStringList problems = LayerProblems(layers, as_written, layer_folder);
   if (!problems.isEmpty()) {
     for (const QString& problem : problems) streams.err << problem << '\n';

@@ -249,6 +249,8 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
 
 }  // namespace
 
+void PrepareMetadataLibrary() { PrepareLibraryOnce(); }
+
 ImageMetadata ReadImageMetadata(const QString& path) {
   PrepareLibraryOnce();
   ImageMetadata metadata;

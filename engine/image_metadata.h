@@ -27,6 +27,10 @@ struct MetadataChoice {
 /// Safe on several threads at once.
 ImageMetadata ReadImageMetadata(const QString& path);
 
+/// Readies the metadata library (its XMP toolkit) once for the whole program, as the first
+/// ReadImageMetadata would: a batch does it on a spare thread while its layers are prepared.
+void PrepareMetadataLibrary();
+
 /// The EXIF value under `key` (as "Exif.Photo.LensModel") as text, trimmed; empty when absent.
 QString ExifText(const ImageMetadata& metadata, const char* key);
 /// The EXIF value under `key` as a number (rationals divided out); nothing when absent, not a

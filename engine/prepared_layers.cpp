@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <memory>
 
@@ -19,6 +20,7 @@
 PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_budget_bytes)
     : stack_budget_bytes_(stack_budget_bytes) {
   QHash<QString, QImage> decoded;
+  QVector<int> pictures;  // the layers whose picture is made ready below
   layers_.reserve(layers.size());
   for (const PassLayer& source : layers) {
     Layer layer{source, {}, LayerState::kReady};
@@ -40,11 +42,7 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
       if (found->isNull()) {
         layer.state = LayerState::kPictureUnreadable;
       } else {
-        layer.picture = PictureSource(source, *found);
-        // A source that depends on the canvas is still unscaled: its zoom has not been applied.
-        const bool zoomed_away = DependsOnCanvas(source) && !sized_by_layout &&
-                                 ZoomedSize(layer.picture.size(), source.picture.zoom).isEmpty();
-        if (layer.picture.isNull() || zoomed_away) layer.state = LayerState::kNothingToDraw;
+        pictures.append(static_cast<int>(layers_.size()));
       }
       // Random anchors differ from image to image, so they cannot be drawn once for all.
       if (source.picture.placement == kRandomPlacement) stackable_ = false;
@@ -52,6 +50,18 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
     sources_.append(layer.source);
     layers_.append(std::move(layer));
   }
+  // Each picture is turned, scaled and converted on its own, so several at once.
+  Layer* const prepared = layers_.data();
+  QtConcurrent::blockingMap(pictures, [&decoded, prepared](int index) {
+    Layer& layer = prepared[index];
+    const PassLayer& source = layer.source;
+    layer.picture = PictureSource(source, decoded.value(source.picture_path));
+    // A source that depends on the canvas is still unscaled: its zoom has not been applied.
+    const bool sized_by_layout = source.layout && source.layout->size > 0;
+    const bool zoomed_away = DependsOnCanvas(source) && !sized_by_layout &&
+                             ZoomedSize(layer.picture.size(), source.picture.zoom).isEmpty();
+    if (layer.picture.isNull() || zoomed_away) layer.state = LayerState::kNothingToDraw;
+  });
 }
 
 PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& colour)
