@@ -261,6 +261,22 @@ class RenderCommandTest : public QObject {
     QCOMPARE(Exif(output, "Exif.Photo.PixelYDimension"), QStringLiteral("40"));
   }
 
+  // A HEIC input is read through libheif, loaded when the first one is met (this test program
+  // does not link it), and written as a JPEG of its size and colour.
+  void HeicReadThroughTheLibraryLoadedOnDemand() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QFile heic(QStringLiteral(IMAROK_TEST_DATA "/orange_64x48.heic"));
+    QVERIFY(heic.open(QIODevice::ReadOnly));
+    QVERIFY(WriteFile(Path("in/orange.heic"), heic.readAll()));
+    const CommandRun run = Run({"render", "--layers", Path("layers/layers.json"),
+                                Path("in/orange.heic"), "-o", Path("out/orange.jpg")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QImage output(Path("out/orange.jpg"));
+    QCOMPARE(output.size(), QSize(64, 48));
+    QVERIFY(Near(output.pixel(60, 44), qRgb(200, 120, 50), 12));
+  }
+
   // A text of a mid sRGB colour stamped on a Display P3 photo decodes, once the output is
   // converted to sRGB, as that colour; the photo's own pixels away from the text keep theirs,
   // and the output keeps the profile. A photo without a profile gets the colour as it is.
