@@ -109,17 +109,9 @@ DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr)
   return {std::move(image), DecodeFailure::kNone};
 }
 
-// The content of an open file: its pages mapped where the file allows it (valid while the file
-// stays open), else read.
-QByteArray FileContent(QFile& file) {
-  const qint64 size = file.size();
-  if (size > 0) {
-    if (const uchar* mapped = file.map(0, size)) {
-      return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-    }
-  }
-  return file.readAll();
-}
+// The content of an open file, read whole: mapping it would cost a mapping, faults and an
+// unmapping (which interrupts the other threads of the batch) for every photo.
+QByteArray FileContent(QFile& file) { return file.readAll(); }
 
 // zlib level 1. QImageWriter takes PNG compression as 0..100 and gives zlib value × 9 / 91.
 // On photos, level 1 encodes about six times faster than Qt's default (level 6) for a file
