@@ -9,10 +9,10 @@
 /// Memory for canvases, kept from image to image. A new image of 96 MB (a 24 MP photo) is mapped
 /// fresh, and the system faults it in and zeroes it page by page before anything can write it
 /// (in large pages, see AllocateLargeMemory, but still); writing into a block an earlier image
-/// gave back skips all of that. Keeps at most `blocks`
-/// blocks: one for a batch worker (each photo decoded over the previous one's), two for previews
-/// (the next drawn while the last is shown). A block comes back when the last image sharing it is
-/// gone, on any thread; images it made may outlive it. Safe on several threads at once.
+/// gave back skips all of that. Keeps at most `blocks` blocks: one for a batch worker (each photo
+/// decoded over the previous one's), two for previews (the next drawn while the last is shown). A
+/// block comes back when the last image sharing it is gone, on any thread; images it made may
+/// outlive it. Safe on several threads at once.
 class CanvasMemory {
  public:
   explicit CanvasMemory(int blocks = 1);

@@ -57,28 +57,10 @@ DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
 
 bool IsJpegData(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
 
-// Qt's reader over bytes in memory, turning what it reads upright as the EXIF says.
-class UprightReader {
- public:
-  explicit UprightReader(const QByteArray& bytes) {
-    buffer_.setData(bytes);
-    buffer_.open(QIODevice::ReadOnly);
-    reader_.setDevice(&buffer_);
-    reader_.setAutoTransform(true);
-  }
-  QImageReader& operator*() { return reader_; }
-
- private:
-  QBuffer buffer_;
-  QImageReader reader_;
-};
-
 // Most inputs are whole colour JPEGs: decoded at once, they need no check of their data first.
 // libjpeg warns of data that ends early and UprightJpegPixels drops any decode that warns, so an
 // image from here is one the check would have let through. Null where the full way must decide.
-QImage WholeJpegPixels(const QByteArray& bytes, CanvasMemory* memory) {
-  UprightReader upright(bytes);
-  QImageReader& reader = *upright;
+QImage WholeJpegPixels(QImageReader& reader, const QByteArray& bytes, CanvasMemory* memory) {
   const QSize size = DeclaredSize(reader, bytes);
   if (!size.isValid() || !SizeAcceptable(size)) return {};
   // Each 8 x 8 block takes a bit at least: far too little data for its size is left to the check,
@@ -91,9 +73,15 @@ QImage WholeJpegPixels(const QByteArray& bytes, CanvasMemory* memory) {
 
 DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr) {
   if (bytes.isEmpty()) return Failed(DecodeFailure::kNotAnImage);
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  // Only a JPEG's header is read before the check: the check guards the other readers' headers.
   const bool jpeg = IsJpegData(bytes);
   if (jpeg) {
-    QImage image = WholeJpegPixels(bytes, memory);
+    QImage image = WholeJpegPixels(reader, bytes, memory);
     if (!image.isNull()) return {std::move(image), DecodeFailure::kNone};
   }
   switch (CheckImageData(bytes)) {
@@ -104,8 +92,6 @@ DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr)
     case ImageDataVerdict::kPlausible:
       break;
   }
-  UprightReader upright(bytes);
-  QImageReader& reader = *upright;
   const QSize size = DeclaredSize(reader, bytes);
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
   if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
