@@ -283,19 +283,25 @@ class TextEffectsTest : public QObject {
     QTest::newRow("two lines") << lines << StampEffects{};
     TextStamp edge = words;
     edge.x = -25;
-    edge.y = 110;
+    edge.y = 210;
     QTest::newRow("over the edges") << edge << StampEffects{};
-    StampEffects all;
-    all.outline = TextOutline{3, Red()};
-    all.shadow = TextShadow{6, 8, 4, Red(128)};
-    all.box = BackgroundBox{5, 3, Red(60)};
+    // Each effect reaches further than the em around the letters that a plain text's reach keeps.
+    StampEffects shadow;
+    shadow.shadow = TextShadow{70, 80, 10, Red(128)};
+    QTest::newRow("shadow far off") << words << shadow;
+    StampEffects box;
+    box.box = BackgroundBox{60, 3, Red(60)};
+    QTest::newRow("wide box") << words << box;
+    StampEffects all = shadow;
+    all.outline = TextOutline{8, Red()};
+    all.box = box.box;
     QTest::newRow("outline, shadow and box") << words << all;
     QTest::newRow("effects over the edges") << edge << all;
   }
   void ReachHoldsEveryDrawnPixel() {
     QFETCH(TextStamp, stamp);
     QFETCH(StampEffects, effects);
-    QImage canvas(200, 140, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(320, 240, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     StampTextWithEffects(canvas, stamp, effects);
     const QRect drawn = DrawnArea(canvas, canvas.rect());
