@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // Batch throughput of `imarok render` over 100 generated 1920 × 1080 JPEGs with the 20-layer set,
 // JPEG quality 90, with -j 1 and -j 2, beside the floor (jpeg_floor: decoding and encoding alone
 // on two threads) and two peers over the same files in the same run: ImageMagick two processes at

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The engine's single operations on a 1920 × 1080 and a 6000 × 4000 photo, and the PNG encoder's
 // settings compared on the same canvas.
 #include <QBuffer>

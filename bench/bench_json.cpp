@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The layer JSON at about 10 MB: writing it from a layer list, reading it into a JsonDocument,
 // writing the document back, and the whole import into rows; the command script for comparison.
 // Then hostile texts of at most 1 MB, each imported in a fresh process: time and peak memory.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The window's live preview on a 6000 × 4000 photo with 20 listed layers: the first preview
 // (which decodes), later previews after a change of the edited text, the caches' size; and a
 // drag of the edited text across the canvas: previews shown per second and the longest gap

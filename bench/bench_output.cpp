@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // Faithful output. Throughput of `imarok render -j 2` with the 20-layer set over the same
 // 1920 × 1080 photos twice: as sRGB JPEGs without metadata, and as Display P3 JPEGs with EXIF,
 // XMP and IPTC, whose layers are converted into the photo's colour space and whose metadata is

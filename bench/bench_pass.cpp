@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The compositing pass over a 20-layer list on a 1920 × 1080 and a 6000 × 4000 photo, against
 // decoding alone, the save's floor, the per-row byte-level chain and ImageMagick; and the peak
 // resident size of one pass on the large photo.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The preview worker on a 6000 × 4000 photo with the 20-layer list: time from the first request
 // to the final picture for one request, and for eight requests 30 ms apart (a user pressing the
 // preview button again and again, or editing while a pass runs).

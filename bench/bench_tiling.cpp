@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // A logo tiled about 200 times over a 6000 × 4000 photo, upright and with a turned grid, against
 // decoding and encoding the photo alone.
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The floor of a JPEG batch: each JPEG of a folder read, decoded to 32-bit BGRX and encoded again
 // at quality 90 with 4:2:0 chroma, written under the same name into another folder; nothing drawn,
 // no metadata, no flush to disk. One process, a number of threads taking the files in turn, each

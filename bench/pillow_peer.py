@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 the Imarok authors
 """The Pillow peer of bench_batch: two long-lived worker processes stamp the same layers onto
 each image. Each worker loads its fonts and scales the logo once, then decodes, draws and
 encodes every image it is given.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 #include "engine/fit_size.h"
 
 QSize FitWithin(const QSize& picture, const QSize& area) {

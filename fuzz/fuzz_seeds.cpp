@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // Writes the seed corpora of every fuzz target: fuzz_seeds CORPUS_DIR DATA_DIR makes
 // CORPUS_DIR/<reader>/ and fills it with FuzzSeeds(reader, DATA_DIR).
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The libFuzzer entry points around one input function (IMAROK_FUZZ_INPUT, declared in
 // IMAROK_FUZZ_HEADER). A broken promise aborts, so that libFuzzer keeps the input as a crash.
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 #include "fuzz/layer_json_input.h"
 
 #include <QStringDecoder>

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 the Imarok authors
 # The Debian package that scripts/package builds (cpack -G DEB): everything `cmake --install`
 # puts in place, under /usr, with its dependencies found by dpkg-shlibdeps from the shared
 # libraries the program links.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 the Imarok authors
 # bash completion for imarok. Options come from the program's own help texts, so they stay in
 # step with it; the values of the options that name files complete to the files they take.
 _imarok() {

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 the Imarok authors
 # Writes the manual page imarok.1 from the help texts of the built program, so that the page
 # says what the program says. Usage:
 #   cmake -DIMAROK=path/to/imarok -DVERSION=x.y -DOUTPUT=imarok.1 -P make_manpage.cmake

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The real program, signalled in the middle of a batch.
 #include <signal.h>
 #include <sys/resource.h>

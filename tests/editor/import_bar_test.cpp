@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The import bar in the window: the main image's path box and dialog, the size mode and the
 // custom size, drops on the path boxes.
 #include "editor/import_bar.h"

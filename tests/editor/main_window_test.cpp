@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The window as a whole: its controls at their places, its start state, the canvas sized from
 // the main image, files opened at start-up, and the wiring between canvas, panels and previews.
 #include "editor/main_window.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The output panel in the window: the layer list and the buttons that fill, clear, export and
 // import it.
 #include "editor/output_panel.h"

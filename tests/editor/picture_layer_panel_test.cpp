@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The picture layer panel in the window: its preview over the listed layers.
 #include "editor/picture_layer_panel.h"
 

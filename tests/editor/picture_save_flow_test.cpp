@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // Saving the picture from the window: formats, metadata, the background save, questions and
 // failures.
 #include "editor/picture_save_flow.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // The text layer panel in the window: the colour picker and the colour box, the integer boxes,
 // the text preview.
 #include "editor/text_layer_panel.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 // Grabs the window with a sample main image, two listed layers and a text preview into a PNG,
 // for the README. Not a test: scripts/screenshots runs it under Xvfb.
 // Usage: window_screenshots OUT.png zh|en [EFFECTS.png]: with EFFECTS.png, the text group's

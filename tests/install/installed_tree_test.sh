@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 the Imarok authors
 # Installs a build into a temporary root (what the Debian package holds, under usr/) and checks
 # the result: the program runs from there (its version and one render), the desktop entry, the
 # metainfo, the MIME type and the manual page pass their tools, the bash completion completes.
@@ -29,7 +31,8 @@ for file in \
   "share/icons/hicolor/256x256/apps/$app_id.png" \
   "share/man/man1/imarok.1.gz" \
   "share/bash-completion/completions/imarok" \
-  "share/zsh/vendor-completions/_imarok"; do
+  "share/zsh/vendor-completions/_imarok" \
+  "share/doc/imarok/copyright"; do
   [[ -s $usr/$file ]] || fail "not installed: $file"
 done
 
@@ -50,6 +53,10 @@ JSON
 desktop-file-validate "$usr/share/applications/$app_id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --no-color "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
   fail "metainfo"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$usr/share/metainfo/$app_id.metainfo.xml" || fail "metainfo without the project's licence"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$usr/share/doc/imarok/copyright" || fail "copyright not in Debian's copyright format"
 update-mime-database "$usr/share/mime" >/dev/null 2>&1 || fail "MIME type"
 [[ -s $usr/share/mime/application/x-imarok-scheme.xml ]] || fail "MIME type not registered"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
 #pragma once
 
 // The stand-ins for the window's dialogs, message boxes and clipboard.
