@@ -9,13 +9,7 @@
 
 #include "app/layer_file_text.h"
 #include "engine/image_encoder.h"
-
-/// How outputs are encoded, beyond their format.
-struct OutputEncoding {
-  std::optional<int> quality = 92;  ///< JPEG and WebP quality 0..100; none: as the input JPEG
-  std::optional<ChromaSubsampling> subsampling;  ///< JPEG; none: as the input
-  MetadataChoice metadata;
-};
+#include "engine/output_encoding.h"
 
 /// One of N shares of a batch: K counts from 0 (0 <= index < count).
 struct Shard {

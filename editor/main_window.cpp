@@ -23,6 +23,7 @@
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
+#include "editor/layer_check.h"
 #include "editor/layer_list_actions.h"
 #include "editor/layer_list_editor.h"
 #include "editor/live_preview.h"
@@ -156,7 +157,12 @@ void MainWindow::Build() {
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
           [this] { list_editor_->Append(AddedTextRow(text_panel_->Fields(), MainImageSize())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this, [this] {
-    list_editor_->Append(AddedPictureRow(picture_panel_->Fields(), MainImageSize()));
+    const PictureLayerFields fields = picture_panel_->Fields();
+    if (const QString problem = PictureFileProblem(fields.path); !problem.isEmpty()) {
+      messages_.ShowMessage(UiText("无法添加图片图层：%1。").arg(problem), UiText("出错了"));
+      return;
+    }
+    list_editor_->Append(AddedPictureRow(fields, MainImageSize()));
   });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
@@ -164,12 +170,12 @@ void MainWindow::Build() {
   connect(worker_.get(), &PreviewWorker::PreviewReady, this,
           [this](const QImage& image, const QImage& shown) {
             canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
+            shown_edited_ = image.isNull() ? std::nullopt : last_preview_.edited;
             live_->Finished();
           });
 
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
-  connect(output_panel_, &OutputPanel::SaveRequested, this,
-          [this] { save_flow_->Save(canvas_->Picture(), import_bar_->MainPath()); });
+  connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this,
@@ -197,14 +203,19 @@ void MainWindow::Build() {
 void MainWindow::LoadMainImage() {
   const LoadedImage loaded = LoadImageFile(import_bar_->MainPath());
   canvas_->SetPicture(loaded.image, loaded.problem);
+  shown_edited_.reset();
   // The marks of another image's preview say nothing of this one.
-  cut_note_->hide();
+  cut_text_.clear();
+  ShowWarnings();
   // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
   // says why.
   if (loaded.image.isNull()) return;
+  // The list is drawn onto the new image at once, as the save will draw it.
+  if (table_->rowCount() > 0) StartPreview(live_->Mode());
   beside_canvas_ = kFaceHeightAboveCanvas;
   if (!import_bar_->CustomSizeSelected()) {
-    FitToScreen(AutomaticCanvasSize(ProbeImageWidth(loaded.bytes), ProbeImageHeight(loaded.bytes)));
+    // The decoded picture's size: upright, and known for formats whose header Qt cannot read.
+    FitToScreen(AutomaticCanvasSize(loaded.image.width(), loaded.image.height()));
     return;
   }
   const QSize custom = import_bar_->CustomSize();
@@ -276,6 +287,9 @@ void MainWindow::StartPreview(PreviewMode mode) {
   last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                  text_panel_->Fields(), picture_panel_->Fields());
   worker_->Request(last_preview_);
+  layer_check_ =
+      CheckLayers(last_preview_.layers, last_preview_.edited ? &*last_preview_.edited : nullptr);
+  ShowWarnings();
 }
 
 QSize MainWindow::MainImageSize() const {
@@ -293,8 +307,14 @@ void MainWindow::ShowCutMarks(const QVector<CutMark>& cut) {
   words.off = UiText("%1 落在图片之外");
   words.cut = UiText("%1 被图片边缘切去一半以上");
   words.separator = UiText("；");
-  cut_note_->setText(CutMarksNote(last_preview_.layers, cut, edited, words));
-  cut_note_->setVisible(!cut_note_->text().isEmpty());
+  cut_text_ = CutMarksNote(last_preview_.layers, cut, edited, words);
+  ShowWarnings();
+}
+
+void MainWindow::ShowWarnings() {
+  const QString text = QStringList{layer_check_.Line(), cut_text_}.join(QLatin1Char(' ')).trimmed();
+  cut_note_->setText(text);
+  cut_note_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {
@@ -321,6 +341,17 @@ void MainWindow::ConnectCanvasDrag() {
   });
   connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });
   connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
+}
+
+void MainWindow::SavePicture() {
+  PictureSaveRequest request;
+  request.main_path = import_bar_->MainPath();
+  request.main_shown = !canvas_->Picture().isNull();
+  request.layers = BuildPassInput(request.main_path, table_->Rows(), PreviewMode::kBatch).layers;
+  request.shown_edited = shown_edited_;
+  // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
+  request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
+  save_flow_->Save(request);
 }
 
 void MainWindow::RunExchange(const std::function<void()>& exchange) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "document/build_pass_input.h"
+#include "editor/layer_check.h"
 #include "editor/window_fit.h"
 
 class Clipboard;
@@ -60,11 +61,15 @@ class MainWindow : public QWidget {
   void StartPreview(PreviewMode mode);
   /// Names the layers that the last preview shows less than half of in the line under the canvas.
   void ShowCutMarks(const QVector<CutMark>& cut);
+  /// Writes the line under the canvas: the layers' problems, then the cut marks.
+  void ShowWarnings();
   /// The size of the main image on the canvas; empty when there is none.
   QSize MainImageSize() const;
   void TakeClickedPosition(const QPoint& pixel);
   /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
   void ConnectCanvasDrag();
+  /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
+  void SavePicture();
   /// Runs an exchange; one that replaces the list is one undo step.
   void RunExchange(const std::function<void()>& exchange);
 
@@ -95,6 +100,10 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
-  QLabel* cut_note_ = nullptr;  ///< under the canvas: marks the last preview does not show whole
+  QLabel* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
+  LayerCheck layer_check_;      ///< of the layers the last preview request drew
+  QString cut_text_;            ///< the marks the last preview does not show whole
   PassInput last_preview_;      ///< what the last preview request drew, to name its layers
+  /// The edited layer the canvas shows (drawn by the last preview delivered); none after a load.
+  std::optional<PassLayer> shown_edited_;
 };

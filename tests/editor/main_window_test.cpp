@@ -231,7 +231,7 @@ class MainWindowTest : public QObject {
     h.Edit(QStringLiteral("导入主路径"))->setText(path);
     QVERIFY(h.Canvas()->Picture().isNull());
     QCOMPARE(h.Canvas()->size(), QSize(1470, 587));  // kept, as for any path naming no picture
-    QVERIFY(h.Canvas()->Problem().contains(QStringLiteral("truncated")));
+    QVERIFY(h.Canvas()->Problem().contains(QStringLiteral("不完整")));
     QVERIFY(h.Canvas()->Problem().contains(path));
   }
 
