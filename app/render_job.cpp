@@ -9,8 +9,13 @@
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory,
                                ScratchMemory* scratch) {
-  const StampedOutput output = StampImageFile({job.input, job.format, job.number, strict}, layers,
-                                              encoding, memory, scratch);
+  const StampedOutput output = StampImageFile(
+      {job.input, job.format, job.number, strict, job.restamp}, layers, encoding, memory, scratch);
+  if (output.already_stamped) {
+    RenderOutcome skipped{false, QStringLiteral("already stamped with this list"), 0, {}};
+    skipped.already_stamped = true;
+    return skipped;
+  }
   const QString cut = CutMarksNote(layers.Sources(), output.cut);
   if (output.bytes.isEmpty())
     return {false, output.failure.isEmpty() ? cut : output.failure, 0, {}};

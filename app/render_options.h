@@ -35,6 +35,7 @@ struct RenderOptions {
   bool progress_json = false;  ///< --progress json: one JSON line per input on stdout
   bool fit = true;             ///< --layout fit: layers placed on another size of image are fitted
   bool strict = false;         ///< an image with a layer off it or mostly cut fails
+  bool restamp = false;        ///< stamp inputs stamped with this list already
 };
 
 /// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage

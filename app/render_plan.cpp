@@ -99,6 +99,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
     RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
     job.replace_existing = options.overwrite;
+    job.restamp = options.restamp;
     job.number = number++;
     const QString key = Key(job.output);
     if (input_keys.contains(key)) {

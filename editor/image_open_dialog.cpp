@@ -55,6 +55,7 @@ QString ImageOpenDialog::Open() {
   request.kind = FileDialogRequest::Kind::kOpen;
   request.title = UiText("选择一个图片文件");
   request.filter = PictureFilter();
+  if (last_confirmed_.isEmpty()) request.directory = folder_;
   if (const std::optional<QString> chosen = chooser_.ChooseFile(request)) {
     last_confirmed_ = *chosen;
   }

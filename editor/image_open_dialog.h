@@ -15,10 +15,13 @@ class ImageOpenDialog {
 
   /// Opens the dialog; the chosen path, or after a cancel the last confirmed one.
   QString Open();
+  /// The folder the dialog opens in until a file is confirmed in it.
+  void SetFolder(const QString& folder) { folder_ = folder; }
 
  private:
   FileChooser& chooser_;
   QString last_confirmed_;
+  QString folder_;
 };
 
 /// The filter of the window's open-picture dialogs, in Qt's form and the window's language:

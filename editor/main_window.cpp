@@ -33,6 +33,7 @@
 #include "editor/picture_layer_panel.h"
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
+#include "editor/settings_store.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
 #include "editor/window_fit.h"
@@ -43,6 +44,7 @@
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
+#include "exchange/list_digest.h"
 #include "exchange/scheme_exchange.h"
 
 namespace {
@@ -64,15 +66,22 @@ MainWindow::MainWindow(QWidget* parent)
       owned_chooser_(std::make_unique<DialogFileChooser>(this)),
       owned_messages_(std::make_unique<MessageBoxSink>(this)),
       owned_clipboard_(std::make_unique<SystemClipboard>()),
+      owned_settings_(std::make_unique<UserSettingsStore>()),
       chooser_(*owned_chooser_),
       messages_(*owned_messages_),
-      clipboard_(*owned_clipboard_) {
+      clipboard_(*owned_clipboard_),
+      settings_(*owned_settings_) {
   Build();
 }
 
 MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
-                       QWidget* parent)
-    : QWidget(parent), chooser_(chooser), messages_(messages), clipboard_(clipboard) {
+                       QWidget* parent, SettingsStore* settings)
+    : QWidget(parent),
+      owned_settings_(settings ? nullptr : std::make_unique<MemorySettingsStore>()),
+      chooser_(chooser),
+      messages_(messages),
+      clipboard_(clipboard),
+      settings_(settings ? *settings : *owned_settings_) {
   Build();
 }
 
@@ -147,6 +156,7 @@ void MainWindow::Build() {
   }
 
   TranslateCaptions(this);
+  RestoreSettings();
 
   connect(import_bar_, &ImportBar::MainPathChanged, this, &MainWindow::LoadMainImage);
   connect(canvas_, &PreviewCanvas::PicturePressed, this, &MainWindow::TakeClickedPosition);
@@ -210,6 +220,8 @@ void MainWindow::LoadMainImage() {
   // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
   // says why.
   if (loaded.image.isNull()) return;
+  settings_.SetText(SettingsStore::kMainImageFolder,
+                    QFileInfo(import_bar_->MainPath()).absolutePath());
   // The list is drawn onto the new image at once, as the save will draw it.
   if (table_->rowCount() > 0) StartPreview(live_->Mode());
   beside_canvas_ = kFaceHeightAboveCanvas;
@@ -229,6 +241,22 @@ void MainWindow::LoadMainImage() {
                               .arg(canvas_->height()),
                           UiText("提示"));
   }
+}
+
+void MainWindow::RestoreSettings() {
+  import_bar_->SetDialogFolder(settings_.Text(SettingsStore::kMainImageFolder));
+  save_flow_->SetFolder(settings_.Text(SettingsStore::kSaveFolder));
+  if (const QString list = settings_.Text(SettingsStore::kListFile); !list.isEmpty()) {
+    scheme_->RememberFile(list);
+  }
+  connect(save_flow_, &PictureSaveFlow::FolderChosen, this,
+          [this](const QString& folder) { settings_.SetText(SettingsStore::kSaveFolder, folder); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  settings_.SetText(SettingsStore::kWindowSize,
+                    QStringLiteral("%1x%2").arg(width()).arg(height()));
+  QWidget::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -349,6 +377,7 @@ void MainWindow::SavePicture() {
   request.main_shown = !canvas_->Picture().isNull();
   request.layers = BuildPassInput(request.main_path, table_->Rows(), PreviewMode::kBatch).layers;
   request.shown_edited = shown_edited_;
+  request.stamp = {ImarokTool(), ListDigest(table_->Rows())};
   // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
   request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
   save_flow_->Save(request);
@@ -360,6 +389,9 @@ void MainWindow::RunExchange(const std::function<void()>& exchange) {
   exchange_running_ = true;
   output_panel_->SetExchangeBusy(true);
   list_editor_->RecordReplacement(QStringLiteral("导入"), exchange);
+  if (!scheme_->LastFile().isEmpty()) {
+    settings_.SetText(SettingsStore::kListFile, scheme_->LastFile());
+  }
   output_panel_->SetExchangeBusy(false);
   exchange_running_ = false;
 }

@@ -26,6 +26,7 @@ class QLabel;
 class QProgressBar;
 class QScrollArea;
 class SchemeExchange;
+class SettingsStore;
 class TextLayerPanel;
 
 /// The one window "Imarok": the import bar, the text and picture editor groups, the output group
@@ -35,11 +36,13 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  /// The window with real file dialogs, message boxes and the system clipboard.
+  /// The window with real file dialogs, message boxes, the system clipboard and the user's
+  /// settings.
   explicit MainWindow(QWidget* parent = nullptr);
-  /// The window with the given side effects (tests pass fakes); they must outlive it.
+  /// The window with the given side effects (tests pass fakes); they must outlive it. Without a
+  /// settings store, settings live as long as the window.
   MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr, SettingsStore* settings = nullptr);
   ~MainWindow() override;
 
   /// Reads the main image named by `导入主路径` onto the canvas and sizes canvas and window.
@@ -50,9 +53,12 @@ class MainWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Build();
+  /// Opens the dialogs where the last run left them.
+  void RestoreSettings();
   /// Sizes canvas, face and window for a canvas of the wanted size on the window's screen;
   /// true when the canvas had to be made smaller than wanted.
   bool FitToScreen(const QSize& wanted);
@@ -76,9 +82,11 @@ class MainWindow : public QWidget {
   std::unique_ptr<FileChooser> owned_chooser_;
   std::unique_ptr<MessageSink> owned_messages_;
   std::unique_ptr<Clipboard> owned_clipboard_;
+  std::unique_ptr<SettingsStore> owned_settings_;
   FileChooser& chooser_;
   MessageSink& messages_;
   Clipboard& clipboard_;
+  SettingsStore& settings_;
   std::unique_ptr<SchemeExchange> scheme_;
   /// Destroyed before the child widgets: a running pass stops and delivers nothing.
   std::unique_ptr<PreviewWorker> worker_;

@@ -85,7 +85,7 @@ void PictureSaveFlow::Save(const PictureSaveRequest& request) {
           UiText("替换主图片？"))) {
     return;
   }
-  saver_->Start({request.main_path, layers, *path, *format});
+  saver_->Start({request.main_path, layers, *path, *format, request.stamp});
   progress_->setRange(0, 0);  // busy: encoding reports no steps
   window_->setCursor(Qt::BusyCursor);
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <optional>
 
+#include "engine/image_metadata.h"
 #include "engine/pass_input.h"
 
 class BackgroundSaver;
@@ -24,6 +25,7 @@ struct PictureSaveRequest {
   std::optional<PassLayer> shown_edited;
   /// Names the layers whose picture is missing or whose font is not installed; empty when none.
   QString layer_warning;
+  StampRecord stamp;  ///< written into the saved picture
 };
 
 /// "另存为图片": draws the layer list onto the main image at full size, as `imarok render`

@@ -17,7 +17,12 @@ QString SaveStampedPicture(const PictureSaveJob& job) {
   const PreparedLayers layers(job.layers);
   OutputEncoding encoding;
   encoding.quality = kJpegQuality;
-  const StampedOutput output = StampImageFile({job.main_path, job.format}, layers, encoding);
+  encoding.metadata.stamp = job.stamp;
+  StampRequest request;
+  request.input = job.main_path;
+  request.format = job.format;
+  request.restamp = true;  // asked for by hand
+  const StampedOutput output = StampImageFile(request, layers, encoding);
   if (output.bytes.isEmpty()) return output.failure;
   QString error;
   if (WriteFileAtomically(job.path, output.bytes, CommitMode::kReplace, &error) !=

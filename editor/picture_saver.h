@@ -14,11 +14,13 @@ struct PictureSaveJob {
   QVector<PassLayer> layers;  ///< drawn in order at the main image's full size
   QString path;
   ImageFormat format = ImageFormat::kPng;
+  StampRecord stamp;  ///< the record that Imarok stamped the picture with this list
 };
 
 /// Stamps and encodes the main image as `imarok render` does each input (the same decoder,
 /// drawing and encoder, at JPEG quality 95 and the main image's chroma subsampling), with the
-/// main image's colour profile and metadata, then writes it to a temporary file renamed into
+/// main image's colour profile and metadata and the job's stamp record (also over a main image
+/// that carries one already), then writes it to a temporary file renamed into
 /// place, so a failed write leaves any existing file as it was. Safe off the window's thread.
 /// Returns empty text on success, else the reason (in English, as the engine gives it).
 QString SaveStampedPicture(const PictureSaveJob& job);

@@ -26,6 +26,13 @@ StampedOutput Failed(const QString& reason) {
 StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
                              const OutputEncoding& encoding, CanvasMemory* memory,
                              ScratchMemory* scratch) {
+  ImageMetadata metadata = ReadImageMetadata(request.input);
+  const QString& digest = encoding.metadata.stamp.list_digest;
+  if (!request.restamp && !digest.isEmpty() && StampedListDigest(metadata) == digest) {
+    StampedOutput output;
+    output.already_stamped = true;
+    return output;
+  }
   DecodedImage decoded = DecodeImageFileWithReason(request.input, memory);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
@@ -46,7 +53,7 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   options.format = request.format;
   options.may_be_transparent = decoded.image.hasAlphaChannel();
   options.choice = encoding.metadata;
-  options.metadata = ReadImageMetadata(request.input);
+  options.metadata = std::move(metadata);
   options.scratch = scratch;
   // Caption templates are filled in from this photo, numbered by its place among the inputs.
   TemplatePhoto photo;

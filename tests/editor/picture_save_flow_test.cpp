@@ -254,11 +254,12 @@ class PictureSaveFlowTest : public QObject {
     h.Click(QStringLiteral("图片预览"));
     QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
     h.messages.answer = answer;
+    h.messages.choice = 0;  // with the edited red square
     h.chooser.answers = {h.folder.path() + QStringLiteral("/./photo.png")};
     h.Click(QStringLiteral("另存为按钮"));
     h.FinishSave();
-    QCOMPARE(h.messages.questions.size(), 1);
-    QCOMPARE(h.messages.questions.front().title, QStringLiteral("替换主图片？"));
+    QCOMPARE(h.messages.questions.size(), 2);
+    QCOMPARE(h.messages.questions.last().title, QStringLiteral("替换主图片？"));
     QCOMPARE(QImage(main).pixelColor(5, 5), answer ? QColor(Qt::red) : QColor(Qt::white));
     QCOMPARE(h.messages.messages.size(), answer ? 1 : 0);
   }
