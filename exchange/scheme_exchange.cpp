@@ -8,16 +8,18 @@
 
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
+#include "exchange/exchange_text.h"
 #include "exchange/layer_json.h"
 #include "exchange/message_sink.h"
 #include "exchange/scheme_workbook.h"
 
 namespace {
 
-QString SchemeFilter() { return QStringLiteral("Zorv方案 (*.zorv)"); }
+QString SchemeFilter() { return ExchangeText("Zorv方案 (*.zorv)"); }
 // The import dialog offers layer JSON files as well.
 QString ImportFilter() {
-  return QStringLiteral("方案或图层JSON (*.zorv *.json);;Zorv方案 (*.zorv);;图层JSON (*.json)");
+  return ExchangeText("方案或图层JSON (*.zorv *.json)") + QStringLiteral(";;") + SchemeFilter() +
+         QStringLiteral(";;") + ExchangeText("图层JSON (*.json)");
 }
 
 bool IsJsonName(const QString& path) {
@@ -35,8 +37,8 @@ std::optional<QVector<LayerRow>> ReadLayerJsonFile(const QString& path, QString*
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   return ParseLayerJson(QString::fromUtf8(bytes), error);
 }
-QString SuccessTitle() { return QStringLiteral("成功了..."); }
-QString ErrorTitle() { return QStringLiteral("出错了"); }
+QString SuccessTitle() { return ExchangeText("成功了..."); }
+QString ErrorTitle() { return ExchangeText("出错了"); }
 
 }  // namespace
 
@@ -65,7 +67,7 @@ void SchemeExchange::ExportSchemeWorkbook(const LayerTable& table, const QString
     return;
   }
   last_file_ = *path;
-  messages_.ShowMessage(QStringLiteral("导出成功→") + *path, SuccessTitle());
+  messages_.ShowMessage(ExchangeText("导出成功→%1").arg(*path), SuccessTitle());
 }
 
 void SchemeExchange::RememberFile(const QString& path) {
@@ -109,8 +111,7 @@ void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path
   const qsizetype count = rows->size();
   table.ReplaceRows(std::move(*rows));
   last_file_ = path;
-  QString message = QStringLiteral("从文件") + path + QStringLiteral("导入了") +
-                    QString::number(count) + QStringLiteral("行数据");
+  QString message = ExchangeText("从文件%1导入了%2行数据").arg(path).arg(count);
   if (!unsaved_results.isEmpty()) {
     QString note = UnsavedResultsNote(unsaved_results);
     note[0] = note[0].toUpper();

@@ -142,6 +142,13 @@ class PictureSaveFlowTest : public QObject {
     QVERIFY(RedPixels(expected) > 0);
     QCOMPARE(QImage(saved).convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
+    // The saved copy carries the list's stamp record: a batch of the same list skips it.
+    const CommandRun again =
+        Run({"render", "--layers", layers, saved, "-o", h.Path(QStringLiteral("twice.png"))});
+    QCOMPARE(again.status, 0);
+    QVERIFY2(again.err.contains(QStringLiteral("already stamped with this list")),
+             qPrintable(again.err));
+    QVERIFY(!QFile::exists(h.Path(QStringLiteral("twice.png"))));
     // Once B is shown, the canvas previews the list on it by itself.
     QTRY_VERIFY(RedPixels(h.Canvas()->Picture()) > 0);
   }
