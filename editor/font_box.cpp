@@ -12,7 +12,8 @@
 namespace {
 
 void ShowFontNote(EditBox* box, const QString& family) {
-  const QString note = FontFamilyNote(family);
+  // The box shows the name already; the note says what is drawn instead.
+  const QString note = FontFamilyNote(family, false);
   box->setToolTip(note);
   QPalette palette = box->palette();
   palette.setColor(QPalette::Text, note.isEmpty()
@@ -28,7 +29,7 @@ void AttachFontCompletion(EditBox* box) {
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setFilterMode(Qt::MatchContains);
   box->setCompleter(completer);
-  QObject::connect(box, &EditBox::TextChanged, box,
+  QObject::connect(box, &QLineEdit::textChanged, box,
                    [box](const QString& family) { ShowFontNote(box, family); });
   ShowFontNote(box, box->text());
 }

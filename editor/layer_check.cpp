@@ -21,9 +21,13 @@ QString PictureFileProblem(const QString& path) {
   return {};
 }
 
-QString FontFamilyNote(const QString& requested) {
+QString FontFamilyNote(const QString& requested, bool named) {
   const QString drawn = ResolveFontFamily(requested);
   if (drawn == requested) return {};
+  if (!named) {
+    return drawn.isEmpty() ? UiText("此字体未安装，也没有可代替的字体，文字不会画出")
+                           : UiText("此字体未安装，以“%1”代替").arg(drawn);
+  }
   if (drawn.isEmpty())
     return UiText("字体“%1”未安装，也没有可代替的字体，文字不会画出").arg(requested);
   return UiText("字体“%1”未安装，以“%2”代替").arg(requested, drawn);

@@ -31,4 +31,5 @@ LayerCheck CheckLayers(const QVector<PassLayer>& layers, const PassLayer* edited
 
 /// The installed family drawn for a requested one, as ResolveFontFamily finds it; a sentence in
 /// the window's language when it is not the requested one (the stand-in, or none), else empty.
-QString FontFamilyNote(const QString& requested);
+/// `named`: the sentence names the requested family (else it says "this font").
+QString FontFamilyNote(const QString& requested, bool named = true);

@@ -167,12 +167,15 @@ void MainWindow::Build() {
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
           [this] { list_editor_->Append(AddedTextRow(text_panel_->Fields(), MainImageSize())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this, [this] {
-    const PictureLayerFields fields = picture_panel_->Fields();
-    if (const QString problem = PictureFileProblem(fields.path); !problem.isEmpty()) {
-      messages_.ShowMessage(UiText("无法添加图片图层：%1。").arg(problem), UiText("出错了"));
+    // A missing file is named under the canvas; a layer with no file chosen draws nothing.
+    if (!picture_panel_->PictureChosen()) {
+      messages_.ShowMessage(
+          UiText("无法添加图片图层：还没有选择图片文件。请点“从文件导入”选择图片，"
+                 "或把图片拖放到路径框。"),
+          UiText("出错了"));
       return;
     }
-    list_editor_->Append(AddedPictureRow(fields, MainImageSize()));
+    list_editor_->Append(AddedPictureRow(picture_panel_->Fields(), MainImageSize()));
   });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
@@ -254,8 +257,7 @@ void MainWindow::RestoreSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  settings_.SetText(SettingsStore::kWindowSize,
-                    QStringLiteral("%1x%2").arg(width()).arg(height()));
+  settings_.SetText(SettingsStore::kWindowSize, QStringLiteral("%1x%2").arg(width()).arg(height()));
   QWidget::closeEvent(event);
 }
 

@@ -574,10 +574,6 @@ Replace the main image?</translation>
         <translation>Cannot decode the picture (not a format that can be read, or damaged): %1</translation>
     </message>
     <message>
-        <source>无法添加图片图层：%1。</source>
-        <translation>Cannot add the picture layer: %1.</translation>
-    </message>
-    <message>
         <source>预览中正在编辑的图层还没有添加到输出列表。
 保存时要把它一起画上吗？</source>
         <translation>The layer being edited, shown in the preview, is not in the output list.
@@ -632,6 +628,18 @@ Save all the same?</translation>
     <message>
         <source>更新行</source>
         <translation>Update row</translation>
+    </message>
+    <message>
+        <source>无法添加图片图层：还没有选择图片文件。请点“从文件导入”选择图片，或把图片拖放到路径框。</source>
+        <translation>Cannot add the picture layer: no picture file is chosen yet. Choose one with "Browse...", or drop a picture on the path box.</translation>
+    </message>
+    <message>
+        <source>此字体未安装，也没有可代替的字体，文字不会画出</source>
+        <translation>This font is not installed and no installed font stands in: the text is not drawn</translation>
+    </message>
+    <message>
+        <source>此字体未安装，以“%1”代替</source>
+        <translation>This font is not installed: "%1" stands in</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 
 #include "editor/colour_picker_button.h"
 #include "editor/preview_canvas.h"
+#include "editor/settings_store.h"
 #include "offscreen_screen.h"
 #include "window_harness.h"
 
@@ -272,21 +274,18 @@ class MainWindowTest : public QObject {
     QVERIFY(h.Canvas()->Problem().isEmpty());
   }
 
-  // A picture layer needs a picture: one without a file, or with a file that is gone, is
-  // refused with a message and the list stays as it was.
+  // A picture layer needs a picture file: one with none chosen (the box's prompt, or a path
+  // box emptied) is refused with a message and the list stays as it was.
   void PictureLayerWithoutAPictureIsRefused_data() {
-    QTest::addColumn<QString>("path");  // empty: the box's prompt, as it starts
-    QTest::newRow("no file chosen") << "";
-    QTest::newRow("a file that is gone") << "gone.png";
-    QTest::newRow("not an image") << "notes.png";
+    QTest::addColumn<QString>("path");  // null: the box's prompt, as it starts
+    QTest::newRow("the prompt") << QString();
+    QTest::newRow("emptied") << "";
+    QTest::newRow("blanks") << "  ";
   }
   void PictureLayerWithoutAPictureIsRefused() {
     QFETCH(QString, path);
     Harness h;
-    QFile notes(h.Path(QStringLiteral("notes.png")));
-    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("text, not a picture") > 0);
-    notes.close();
-    if (!path.isEmpty()) h.Edit(QStringLiteral("导入路径"))->setText(h.Path(path));
+    if (!path.isNull()) h.Edit(QStringLiteral("导入路径"))->setText(path);
     h.Click(QStringLiteral("图片添加至列表"));
     QCOMPARE(h.Table()->rowCount(), 0);
     QCOMPARE(h.messages.messages.size(), 1);
@@ -311,13 +310,53 @@ class MainWindowTest : public QObject {
              qPrintable(note->text()));
     QVERIFY2(note->text().contains(QStringLiteral("字体“Arial”未安装，以“")),
              qPrintable(note->text()));
-    QVERIFY(h.Edit(QStringLiteral("字体选择"))->toolTip().contains(QStringLiteral("Arial")));
+    QVERIFY(h.Edit(QStringLiteral("字体选择"))->toolTip().contains(QStringLiteral("未安装")));
     QVERIFY(h.Edit(QStringLiteral("字体选择"))->completer());
     // A save asks first; no, and nothing is written.
     h.chooser.answers = {h.Path(QStringLiteral("out.png"))};
     h.Click(QStringLiteral("另存为按钮"));
     QCOMPARE(h.messages.questions.last().title, QStringLiteral("图层有问题"));
     QVERIFY(h.chooser.requests.isEmpty());
+  }
+
+  // The folders, the list file and the window's size outlive the window: the next one opens its
+  // dialogs where this one left off.
+  void SettingsCarryOverToTheNextWindow() {
+    MemorySettingsStore settings;
+    QTemporaryDir folder;
+    const QString photos = folder.filePath(QStringLiteral("photos"));
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(photos) && QDir().mkpath(out));
+    const QString photo = WriteImage(photos + QStringLiteral("/p.png"), QSize(60, 40));
+    const QString scheme = folder.filePath(QStringLiteral("shop.zorv"));
+    {
+      FakeFileChooser chooser;
+      RecordingMessageSink messages;
+      FakeClipboard clipboard;
+      MainWindow window(chooser, messages, clipboard, nullptr, &settings);
+      window.OpenFiles({photo});
+      chooser.answers = {out + QStringLiteral("/p_stamped.png"), scheme};
+      window.findChild<QAbstractButton*>(QStringLiteral("另存为按钮"))->click();
+      window.findChild<PictureSaveFlow*>()->WaitForIdle();
+      window.findChild<QAbstractButton*>(QStringLiteral("导出方案"))->click();
+      window.close();
+    }
+    QCOMPARE(settings.Text(SettingsStore::kMainImageFolder), photos);
+    QCOMPARE(settings.Text(SettingsStore::kSaveFolder), out);
+    QCOMPARE(settings.Text(SettingsStore::kListFile), scheme);
+    QVERIFY(!settings.Text(SettingsStore::kWindowSize).isEmpty());
+
+    FakeFileChooser chooser;
+    RecordingMessageSink messages;
+    FakeClipboard clipboard;
+    MainWindow window(chooser, messages, clipboard, nullptr, &settings);
+    window.findChild<QAbstractButton*>(QStringLiteral("从文件导入主图片"))->click();
+    QCOMPARE(chooser.requests.last().directory, photos);
+    window.findChild<QAbstractButton*>(QStringLiteral("导入方案按钮"))->click();
+    QCOMPARE(chooser.requests.last().file_name, scheme);
+    window.OpenFiles({photo});
+    window.findChild<QAbstractButton*>(QStringLiteral("另存为按钮"))->click();
+    QCOMPARE(chooser.requests.last().file_name, out + QStringLiteral("/p_stamped.png"));
   }
 
   // Files named at start-up ("imarok photo.png shop.zorv"): the photo is the main image, the

@@ -79,13 +79,15 @@ class UiLanguageTest : public QObject {
   // The Chinese window shows no English word, beyond the names of formats and the script's.
   void ChineseCaptionsHaveNoEnglishWords() {
     Harness h;
-    const QStringList names = {"PNG", "JPG", "JSON", "Mode", "WebP", "TIFF", "BMP", "GIF"};
+    const QStringList names = {"PNG", "JPG", "JSON", "Mode", "WebP", "TIFF", "BMP", "GIF", "px"};
     const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     for (const QWidget* widget : h.window.findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(&h.window) && !qobject_cast<const QAbstractButton*>(widget)) {
         continue;
       }
-      for (const QString& text : ShownTexts(widget)) {
+      for (QString text : ShownTexts(widget)) {
+        // Colours, quoted names (of fonts, files) and template tokens are not words.
+        text.remove(QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{6}|“[^”]*”|\\{[^}]*\\}")));
         for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
           QVERIFY2(names.contains(match.captured()), qPrintable(text));
         }
