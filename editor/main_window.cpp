@@ -13,7 +13,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "document/cut_marks_note.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "editor/added_row.h"
@@ -36,6 +35,7 @@
 #include "editor/settings_store.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
+#include "editor/warning_line.h"
 #include "editor/window_fit.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
@@ -131,10 +131,7 @@ void MainWindow::Build() {
   progress_->setValue(0);
   progress_->setTextVisible(false);
   canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
-  cut_note_ = new QLabel(face_);
-  cut_note_->setObjectName(QStringLiteral("预览警告"));
-  cut_note_->setStyleSheet(QStringLiteral("color: #b00000;"));
-  cut_note_->hide();
+  cut_note_ = new WarningLine(face_);
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
   new LayerListActions(
       *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
@@ -179,7 +176,8 @@ void MainWindow::Build() {
   });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
-  connect(worker_.get(), &PreviewWorker::MarksCut, this, &MainWindow::ShowCutMarks);
+  connect(worker_.get(), &PreviewWorker::MarksCut, this,
+          [this](const QVector<CutMark>& cut) { cut_note_->ShowCutMarks(last_preview_, cut); });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this,
           [this](const QImage& image, const QImage& shown) {
             canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
@@ -218,8 +216,7 @@ void MainWindow::LoadMainImage() {
   canvas_->SetPicture(loaded.image, loaded.problem);
   shown_edited_.reset();
   // The marks of another image's preview say nothing of this one.
-  cut_text_.clear();
-  ShowWarnings();
+  cut_note_->ForgetCutMarks();
   // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
   // says why.
   if (loaded.image.isNull()) return;
@@ -317,34 +314,12 @@ void MainWindow::StartPreview(PreviewMode mode) {
   last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                  text_panel_->Fields(), picture_panel_->Fields());
   worker_->Request(last_preview_);
-  layer_check_ =
-      CheckLayers(last_preview_.layers, last_preview_.edited ? &*last_preview_.edited : nullptr);
-  ShowWarnings();
+  cut_note_->PreviewStarted(last_preview_);
 }
 
 QSize MainWindow::MainImageSize() const {
   // The canvas holds the main image, or a preview of it: the same size.
   return canvas_->Picture().size();
-}
-
-void MainWindow::ShowCutMarks(const QVector<CutMark>& cut) {
-  const PassLayer* edited = last_preview_.edited ? &*last_preview_.edited : nullptr;
-  CutMarkWords words;
-  words.listed = UiText("第 %1 层（%2）");
-  words.edited = UiText("正在编辑的%1");
-  words.text = UiText("文字“%1”");
-  words.picture = UiText("图片 %1");
-  words.off = UiText("%1 落在图片之外");
-  words.cut = UiText("%1 被图片边缘切去一半以上");
-  words.separator = UiText("；");
-  cut_text_ = CutMarksNote(last_preview_.layers, cut, edited, words);
-  ShowWarnings();
-}
-
-void MainWindow::ShowWarnings() {
-  const QString text = QStringList{layer_check_.Line(), cut_text_}.join(QLatin1Char(' ')).trimmed();
-  cut_note_->setText(text);
-  cut_note_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {

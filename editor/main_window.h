@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "document/build_pass_input.h"
-#include "editor/layer_check.h"
 #include "editor/window_fit.h"
 
 class Clipboard;
@@ -28,6 +27,7 @@ class QScrollArea;
 class SchemeExchange;
 class SettingsStore;
 class TextLayerPanel;
+class WarningLine;
 
 /// The one window "Imarok": the import bar, the text and picture editor groups, the output group
 /// with the layer list, the progress bar and the preview canvas. Thin: it reads its panels,
@@ -65,10 +65,6 @@ class MainWindow : public QWidget {
   /// Fits the canvas asked for last again (the screen or the frame changed).
   void Refit();
   void StartPreview(PreviewMode mode);
-  /// Names the layers that the last preview shows less than half of in the line under the canvas.
-  void ShowCutMarks(const QVector<CutMark>& cut);
-  /// Writes the line under the canvas: the layers' problems, then the cut marks.
-  void ShowWarnings();
   /// The size of the main image on the canvas; empty when there is none.
   QSize MainImageSize() const;
   void TakeClickedPosition(const QPoint& pixel);
@@ -108,10 +104,8 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
-  QLabel* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
-  LayerCheck layer_check_;      ///< of the layers the last preview request drew
-  QString cut_text_;            ///< the marks the last preview does not show whole
-  PassInput last_preview_;      ///< what the last preview request drew, to name its layers
+  WarningLine* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
+  PassInput last_preview_;           ///< what the last preview request drew, to name its layers
   /// The edited layer the canvas shows (drawn by the last preview delivered); none after a load.
   std::optional<PassLayer> shown_edited_;
 };
