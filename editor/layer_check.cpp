@@ -3,6 +3,7 @@
 #include "editor/layer_check.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include "document/file_name_of_path.h"
 #include "editor/ui_text.h"
@@ -14,8 +15,9 @@ QString PictureFileProblem(const QString& path) {
   if (path.trimmed().isEmpty()) return UiText("没有选择图片文件");
   if (!info.exists()) return UiText("找不到图片文件 %1").arg(path);
   if (!info.isFile()) return UiText("“%1”不是图片文件").arg(FileNameOfPath(path));
-  // The header is enough for most; a format whose header Qt cannot read (HEIC) is decoded.
-  if (ProbeImageWidth(path.toUtf8()) <= 0 && DecodeImageFile(path).isNull()) {
+  // Every preview checks: the header is enough for most; a format whose header Qt cannot read
+  // (HEIC), or a damaged file, is decoded.
+  if (!QImageReader(path).size().isValid() && DecodeImageFile(path).isNull()) {
     return UiText("图片 %1 无法读取或解码").arg(FileNameOfPath(path));
   }
   return {};
