@@ -108,6 +108,7 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
     for (auto& [index, outcome] : mailbox.Take(wait_ms)) {
       ++result.done;
       if (outcome.written) ++result.written;
+      if (outcome.already_stamped) ++result.already_stamped;
       if (finished) finished(jobs[index], outcome);
     }
     if (progress) progress(result.done);

@@ -8,8 +8,11 @@
 namespace {
 
 bool IsOpenableName(const QString& argument) {
-  static const QStringList kSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"),
-                                        QStringLiteral("jpeg"), QStringLiteral("zorv")};
+  static const QStringList kSuffixes = {
+      QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+      QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+      QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("webp"),
+      QStringLiteral("gif"),  QStringLiteral("bmp"),  QStringLiteral("zorv")};
   if (argument.startsWith(QLatin1Char('-'))) return false;
   return kSuffixes.contains(QFileInfo(argument).suffix().toLower());
 }

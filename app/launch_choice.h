@@ -10,8 +10,9 @@ struct LaunchChoice {
   QStringList files;  ///< for the window: images and scheme workbooks, absolute, in order given
 };
 
-/// The arguments after the program name. None: the window. Only names of images (.png, .jpg,
-/// .jpeg) and scheme workbooks (.zorv), whatever the letters' case, that are not commands: the
+/// The arguments after the program name. None: the window. Only names of images (every format
+/// the window opens: .png, .jpg, .jpeg, .heic, .heif, .avif, .tif, .tiff, .webp, .gif, .bmp) and
+/// scheme workbooks (.zorv), whatever the letters' case, that are not commands: the
 /// window opening them (what a file manager's "Open with" passes). Anything else, options
 /// included: a command, so that a mistyped command is reported rather than opened.
 LaunchChoice ChooseLaunch(const QStringList& arguments);

@@ -25,6 +25,7 @@
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
 #include "engine/text_template.h"
+#include "exchange/list_digest.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     return kExitFailed;
   }
   if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
+  options.encoding.metadata.stamp = {ImarokTool(), ListDigest(*rows)};
   PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kBatch);
   if (!options.fit) {
     // Pixels: layers keep their pixel values on every image; anchored layers keep their layout.
@@ -168,9 +170,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   const BatchResult batch = RunBatch(
       plan.jobs, layers, options.encoding, options.jobs,
       [&](const RenderJob& job, const RenderOutcome& outcome) {
-        report(job.input, job.output,
-               outcome.written ? InputStatus::kWritten : InputStatus::kFailed, outcome.milliseconds,
-               outcome.note);
+        const InputStatus status = outcome.written           ? InputStatus::kWritten
+                                   : outcome.already_stamped ? InputStatus::kSkipped
+                                                             : InputStatus::kFailed;
+        report(job.input, job.output, status, outcome.milliseconds, outcome.note);
         if (outcome.note.isEmpty()) return;
         progress.Clear();
         streams.err << job.input << ": " << outcome.note << '\n';
@@ -196,7 +199,8 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
                        .arg(total - batch.done);
     return ExitStatusOfSignal(signal_number);
   }
-  const bool all_written =
-      plan.failures.isEmpty() && plan.skipped.isEmpty() && batch.written == total;
+  // An input stamped with this list already counts as done.
+  const bool all_written = plan.failures.isEmpty() && plan.skipped.isEmpty() &&
+                           batch.written + batch.already_stamped == total;
   return all_written ? kExitDone : kExitFailed;
 }

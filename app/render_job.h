@@ -19,9 +19,12 @@ struct RenderOutcome {
   QString note;           ///< the failure's reason, or a remark on the output
   qint64 milliseconds{};  ///< from taking the job to its file being in place (or failing)
   QByteArray bytes;       ///< the encoded output until it is written
+  /// The input carries the record of being stamped with this list; nothing was rendered.
+  bool already_stamped = false;
 };
 
-/// Decodes the input (upright), draws the layers (caption templates filled in from the input,
+/// Skips an input that carries the stamp record of the encoding's list (unless the job
+/// restamps), else decodes the input (upright), draws the layers (caption templates filled in from the input,
 /// counted by the job's number) and encodes the result with the input's colour
 /// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
 /// read are named in the note. A layer that the image shows less than half of is named in the

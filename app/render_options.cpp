@@ -62,7 +62,12 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("444|420"));
   const QCommandLineOption strip_metadata_option(
       QStringLiteral("strip-metadata"),
-      QStringLiteral("Write no EXIF, XMP or IPTC (the colour profile stays)."));
+      QStringLiteral("Write no EXIF, XMP or IPTC, nor the record that Imarok stamped the image "
+                     "(the colour profile stays)."));
+  const QCommandLineOption restamp_option(
+      QStringLiteral("restamp"),
+      QStringLiteral("Stamp inputs that carry the record of being stamped with this layer list "
+                     "already (otherwise they are skipped and reported)."));
   const QCommandLineOption strip_gps_option(
       QStringLiteral("strip-gps"), QStringLiteral("Leave out the GPS position of the metadata."));
   const QCommandLineOption suffix_option(QStringLiteral("suffix"),
@@ -111,11 +116,13 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
                      subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
                      jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
-                     progress_option, encoding_option, layout_option, strict_option});
+                     progress_option, encoding_option, layout_option, strict_option,
+                     restamp_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(QStringLiteral("INPUT"),
-                               QStringLiteral("Image files (PNG, JPEG) or folders of them."),
+                               QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, "
+                                              "BMP) or folders of them."),
                                QStringLiteral("INPUT..."));
 
   const auto usage_error = [&parser](const QString& message) -> RenderParse {
@@ -208,6 +215,7 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   }
   encoding.metadata.strip_metadata = parser.isSet(strip_metadata_option);
   encoding.metadata.strip_gps = parser.isSet(strip_gps_option);
+  options.restamp = parser.isSet(restamp_option);
 
   const QString layout = parser.value(layout_option).toLower();
   if (layout != QLatin1String("fit") && layout != QLatin1String("pixels")) {

@@ -9,13 +9,7 @@
 
 #include "app/layer_file_text.h"
 #include "engine/image_encoder.h"
-
-/// How outputs are encoded, beyond their format.
-struct OutputEncoding {
-  std::optional<int> quality = 92;  ///< JPEG and WebP quality 0..100; none: as the input JPEG
-  std::optional<ChromaSubsampling> subsampling;  ///< JPEG; none: as the input
-  MetadataChoice metadata;
-};
+#include "engine/output_encoding.h"
 
 /// One of N shares of a batch: K counts from 0 (0 <= index < count).
 struct Shard {
@@ -41,6 +35,7 @@ struct RenderOptions {
   bool progress_json = false;  ///< --progress json: one JSON line per input on stdout
   bool fit = true;             ///< --layout fit: layers placed on another size of image are fitted
   bool strict = false;         ///< an image with a layer off it or mostly cut fails
+  bool restamp = false;        ///< stamp inputs stamped with this list already
 };
 
 /// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/output_format.h"
+
 namespace {
 
 const QStringList kImagePatterns = {
@@ -19,26 +21,13 @@ const QStringList kImagePatterns = {
 
 // The output format a path's suffix names; none for suffixes of formats that are not written.
 std::optional<ImageFormat> WrittenFormatOf(const QString& path) {
-  ImageFormat format;
-  if (!FormatOfSuffix(QFileInfo(path).suffix(), &format) || format == ImageFormat::kBmp) {
-    return std::nullopt;
-  }
-  return format;
-}
-
-// "Same as the input" for an input of a format that is not written: photos of the phone
-// formats as JPEG, everything else losslessly as PNG.
-ImageFormat StandInFormat(const QString& input) {
-  const QString suffix = QFileInfo(input).suffix().toLower();
-  const bool phone_photo = suffix == QLatin1String("heic") || suffix == QLatin1String("heif") ||
-                           suffix == QLatin1String("avif");
-  return phone_photo ? ImageFormat::kJpeg : ImageFormat::kPng;
+  return WrittenFormatOfSuffix(QFileInfo(path).suffix());
 }
 
 RenderJob JobInFolder(const QString& input, const RenderOptions& options) {
   const QFileInfo info(input);
   const std::optional<ImageFormat> input_format = WrittenFormatOf(input);
-  RenderJob job{input, {}, options.format.value_or(input_format.value_or(StandInFormat(input)))};
+  RenderJob job{input, {}, options.format.value_or(OutputFormatFor(input))};
   const QString suffix = input_format == job.format ? info.suffix() : SuffixOfFormat(job.format);
   job.output = QDir(options.out_dir)
                    .filePath(info.completeBaseName() + options.suffix + QLatin1Char('.') + suffix);
@@ -47,8 +36,7 @@ RenderJob JobInFolder(const QString& input, const RenderOptions& options) {
 
 RenderJob JobToFile(const QString& input, const RenderOptions& options) {
   const ImageFormat format =
-      options.format.value_or(WrittenFormatOf(options.out_file)
-                                  .value_or(WrittenFormatOf(input).value_or(StandInFormat(input))));
+      options.format.value_or(WrittenFormatOf(options.out_file).value_or(OutputFormatFor(input)));
   return RenderJob{input, options.out_file, format};
 }
 
@@ -111,6 +99,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
     RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
     job.replace_existing = options.overwrite;
+    job.restamp = options.restamp;
     job.number = number++;
     const QString key = Key(job.output);
     if (input_keys.contains(key)) {

@@ -14,6 +14,7 @@ struct RenderJob {
   QString output;
   ImageFormat format = ImageFormat::kPng;  ///< never kBmp
   bool replace_existing = false;           ///< --overwrite: else a file there by then is kept
+  bool restamp = false;  ///< --restamp: else an input stamped with this list is skipped
   /// The input's place among every input of the run, from 0, sorted by path as the plan sorts
   /// them (every share counts all of them): a caption's counter.
   qint64 number = 0;

@@ -4,8 +4,6 @@
 
 #include <QtConcurrent>
 
-#include "editor/picture_saver.h"
-
 BackgroundSaver::BackgroundSaver(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
     busy_ = false;
@@ -15,13 +13,11 @@ BackgroundSaver::BackgroundSaver(QObject* parent) : QObject(parent) {
 
 BackgroundSaver::~BackgroundSaver() { watcher_.waitForFinished(); }
 
-bool BackgroundSaver::Start(const QImage& picture, const QString& path,
-                            const QString& metadata_source) {
+bool BackgroundSaver::Start(const PictureSaveJob& job) {
   if (busy_) return false;
   busy_ = true;
-  path_ = path;
-  watcher_.setFuture(QtConcurrent::run(
-      [picture, path, metadata_source] { return SavePicture(picture, path, metadata_source); }));
+  path_ = job.path;
+  watcher_.setFuture(QtConcurrent::run([job] { return SaveStampedPicture(job); }));
   return true;
 }
 

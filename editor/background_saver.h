@@ -3,13 +3,15 @@
 #pragma once
 
 #include <QFutureWatcher>
-#include <QImage>
 #include <QObject>
 #include <QString>
 
-/// Saves one picture at a time off the window's thread, through SavePicture (encode, write to a
-/// temporary name, rename into place). The picture is handed over as a value; the window stays
-/// responsive. Destroying the saver waits for a running save, so no file is left half-written.
+#include "editor/picture_saver.h"
+
+/// Saves one picture at a time off the window's thread, through SaveStampedPicture (stamp,
+/// encode, write to a temporary name, rename into place). The job is handed over as a value; the
+/// window stays responsive. Destroying the saver waits for a running save, so no file is left
+/// half-written.
 class BackgroundSaver : public QObject {
   Q_OBJECT
 
@@ -18,9 +20,8 @@ class BackgroundSaver : public QObject {
   ~BackgroundSaver() override;
 
   bool Busy() const { return busy_; }
-  /// Starts saving, carrying the metadata of `metadata_source` (see SavePicture); false
-  /// (nothing started) while another save runs.
-  bool Start(const QImage& picture, const QString& path, const QString& metadata_source);
+  /// Starts saving; false (nothing started) while another save runs.
+  bool Start(const PictureSaveJob& job);
   /// Blocks until no save is running (shutdown and tests); Finished is still delivered.
   void WaitForIdle();
 

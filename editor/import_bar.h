@@ -23,6 +23,8 @@ class ImportBar : public QGroupBox {
   QString MainPath() const;
   /// Writes the path into the box, as typing it would.
   void SetMainPath(const QString& path);
+  /// The folder the main image dialog opens in until a file is chosen in it.
+  void SetDialogFolder(const QString& folder) { dialog_.SetFolder(folder); }
   /// Whether `自定义缩放单选框` is selected.
   bool CustomSizeSelected() const;
   /// The custom width and height boxes as integers, unbounded (may be zero or negative).

@@ -50,8 +50,8 @@ LayerListActions::LayerListActions(LayerListEditor& editor, QTableView* list,
   down_ = AddAction(QStringLiteral("下移"), QStringLiteral("下移按钮"), 629, 48, button_parent,
                     &down_button_);
   delete_ = AddAction(QStringLiteral("删除"), QStringLiteral("删除按钮"), 678, 48, button_parent);
-  update_ = AddAction(QStringLiteral("update row"), QStringLiteral("更新行按钮"), 727, 105,
-                      button_parent);
+  update_ =
+      AddAction(QStringLiteral("更新行"), QStringLiteral("更新行按钮"), 727, 105, button_parent);
   load_ = AddAction(QStringLiteral("载入编辑"), QString(), 0, 0, nullptr);
 
   // Undo and redo serve the whole window; the row actions only the focused list, so that Delete

@@ -19,7 +19,7 @@ class TextLayerPanel;
 /// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z / Ctrl+Shift+Z undo and
 /// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
 /// in the list's context menu and in a row of buttons beside the output group's. A double-click
-/// (or "载入编辑") loads the row into the text or picture group by its kind; "update row" writes
+/// (or "载入编辑") loads the row into the text or picture group by its kind; "更新行" writes
 /// that group's layer back into the one selected row, layout cells and all, as adding it would
 /// make it. The actions belong to the editor.
 class LayerListActions : public QObject {

@@ -5,23 +5,24 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "editor/ui_text.h"
 #include "engine/image_codec.h"
 
 LoadedImage LoadImageFile(const QString& path) {
   LoadedImage loaded;
   if (path.isEmpty()) {
-    loaded.problem = QStringLiteral("没有指定图片文件。");
+    loaded.problem = UiText("没有指定图片文件。");
     return loaded;
   }
   loaded.bytes = ReadFileBytes(path);
   if (loaded.bytes.isEmpty()) {
     const QFileInfo info(path);
     if (!info.exists()) {
-      loaded.problem = QStringLiteral("找不到图片文件：%1").arg(path);
+      loaded.problem = UiText("找不到图片文件：%1").arg(path);
     } else if (info.isDir()) {
-      loaded.problem = QStringLiteral("这是一个文件夹，不是图片文件：%1").arg(path);
+      loaded.problem = UiText("这是一个文件夹，不是图片文件：%1").arg(path);
     } else {
-      loaded.problem = QStringLiteral("图片文件为空或无法读取：%1").arg(path);
+      loaded.problem = UiText("图片文件为空或无法读取：%1").arg(path);
     }
     return loaded;
   }
@@ -31,15 +32,14 @@ LoadedImage LoadImageFile(const QString& path) {
     case DecodeFailure::kNone:
       break;
     case DecodeFailure::kTruncated:
-      loaded.problem =
-          QStringLiteral("图片文件不完整（truncated），图像数据在结尾之前中断：%1").arg(path);
+      loaded.problem = UiText("图片文件不完整，图像数据在结尾之前中断：%1").arg(path);
       break;
     case DecodeFailure::kTooLarge:
-      loaded.problem = QStringLiteral("图片过大，无法解码：%1").arg(path);
+      loaded.problem = UiText("图片过大，无法解码：%1").arg(path);
       break;
     case DecodeFailure::kUnreadable:
     case DecodeFailure::kNotAnImage:
-      loaded.problem = QStringLiteral("无法解码图片（不是PNG/JPG图片，或图片过大）：%1").arg(path);
+      loaded.problem = UiText("无法解码图片（不是可读取的图片格式，或图片已损坏）：%1").arg(path);
       break;
   }
   return loaded;

@@ -13,7 +13,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "document/cut_marks_note.h"
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "editor/added_row.h"
@@ -23,6 +22,7 @@
 #include "editor/dialog_file_chooser.h"
 #include "editor/image_open_dialog.h"
 #include "editor/import_bar.h"
+#include "editor/layer_check.h"
 #include "editor/layer_list_actions.h"
 #include "editor/layer_list_editor.h"
 #include "editor/live_preview.h"
@@ -32,8 +32,10 @@
 #include "editor/picture_layer_panel.h"
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
+#include "editor/settings_store.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
+#include "editor/warning_line.h"
 #include "editor/window_fit.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
@@ -42,6 +44,7 @@
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"
+#include "exchange/list_digest.h"
 #include "exchange/scheme_exchange.h"
 
 namespace {
@@ -63,15 +66,22 @@ MainWindow::MainWindow(QWidget* parent)
       owned_chooser_(std::make_unique<DialogFileChooser>(this)),
       owned_messages_(std::make_unique<MessageBoxSink>(this)),
       owned_clipboard_(std::make_unique<SystemClipboard>()),
+      owned_settings_(std::make_unique<UserSettingsStore>()),
       chooser_(*owned_chooser_),
       messages_(*owned_messages_),
-      clipboard_(*owned_clipboard_) {
+      clipboard_(*owned_clipboard_),
+      settings_(*owned_settings_) {
   Build();
 }
 
 MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
-                       QWidget* parent)
-    : QWidget(parent), chooser_(chooser), messages_(messages), clipboard_(clipboard) {
+                       QWidget* parent, SettingsStore* settings)
+    : QWidget(parent),
+      owned_settings_(settings ? nullptr : std::make_unique<MemorySettingsStore>()),
+      chooser_(chooser),
+      messages_(messages),
+      clipboard_(clipboard),
+      settings_(settings ? *settings : *owned_settings_) {
   Build();
 }
 
@@ -121,10 +131,7 @@ void MainWindow::Build() {
   progress_->setValue(0);
   progress_->setTextVisible(false);
   canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
-  cut_note_ = new QLabel(face_);
-  cut_note_->setObjectName(QStringLiteral("预览警告"));
-  cut_note_->setStyleSheet(QStringLiteral("color: #b00000;"));
-  cut_note_->hide();
+  cut_note_ = new WarningLine(face_);
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
   new LayerListActions(
       *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
@@ -146,6 +153,7 @@ void MainWindow::Build() {
   }
 
   TranslateCaptions(this);
+  RestoreSettings();
 
   connect(import_bar_, &ImportBar::MainPathChanged, this, &MainWindow::LoadMainImage);
   connect(canvas_, &PreviewCanvas::PicturePressed, this, &MainWindow::TakeClickedPosition);
@@ -156,20 +164,29 @@ void MainWindow::Build() {
   connect(text_panel_, &TextLayerPanel::AddRequested, this,
           [this] { list_editor_->Append(AddedTextRow(text_panel_->Fields(), MainImageSize())); });
   connect(picture_panel_, &PictureLayerPanel::AddRequested, this, [this] {
+    // A missing file is named under the canvas; a layer with no file chosen draws nothing.
+    if (!picture_panel_->PictureChosen()) {
+      messages_.ShowMessage(
+          UiText("无法添加图片图层：还没有选择图片文件。请点“从文件导入”选择图片，"
+                 "或把图片拖放到路径框。"),
+          UiText("出错了"));
+      return;
+    }
     list_editor_->Append(AddedPictureRow(picture_panel_->Fields(), MainImageSize()));
   });
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
-  connect(worker_.get(), &PreviewWorker::MarksCut, this, &MainWindow::ShowCutMarks);
+  connect(worker_.get(), &PreviewWorker::MarksCut, this,
+          [this](const QVector<CutMark>& cut) { cut_note_->ShowCutMarks(last_preview_, cut); });
   connect(worker_.get(), &PreviewWorker::PreviewReady, this,
           [this](const QImage& image, const QImage& shown) {
             canvas_->SetPicture(image, UiText("无法预览：主图片无法读取或解码。"), shown);
+            shown_edited_ = image.isNull() ? std::nullopt : last_preview_.edited;
             live_->Finished();
           });
 
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
-  connect(output_panel_, &OutputPanel::SaveRequested, this,
-          [this] { save_flow_->Save(canvas_->Picture(), import_bar_->MainPath()); });
+  connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
           [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this,
@@ -197,14 +214,20 @@ void MainWindow::Build() {
 void MainWindow::LoadMainImage() {
   const LoadedImage loaded = LoadImageFile(import_bar_->MainPath());
   canvas_->SetPicture(loaded.image, loaded.problem);
+  shown_edited_.reset();
   // The marks of another image's preview say nothing of this one.
-  cut_note_->hide();
+  cut_note_->ForgetCutMarks();
   // A path that names no picture (one half typed, say) keeps the canvas as it is; the canvas
   // says why.
   if (loaded.image.isNull()) return;
+  settings_.SetText(SettingsStore::kMainImageFolder,
+                    QFileInfo(import_bar_->MainPath()).absolutePath());
+  // The list is drawn onto the new image at once, as the save will draw it.
+  if (table_->rowCount() > 0) StartPreview(live_->Mode());
   beside_canvas_ = kFaceHeightAboveCanvas;
   if (!import_bar_->CustomSizeSelected()) {
-    FitToScreen(AutomaticCanvasSize(ProbeImageWidth(loaded.bytes), ProbeImageHeight(loaded.bytes)));
+    // The decoded picture's size: upright, and known for formats whose header Qt cannot read.
+    FitToScreen(AutomaticCanvasSize(loaded.image.width(), loaded.image.height()));
     return;
   }
   const QSize custom = import_bar_->CustomSize();
@@ -218,6 +241,21 @@ void MainWindow::LoadMainImage() {
                               .arg(canvas_->height()),
                           UiText("提示"));
   }
+}
+
+void MainWindow::RestoreSettings() {
+  import_bar_->SetDialogFolder(settings_.Text(SettingsStore::kMainImageFolder));
+  save_flow_->SetFolder(settings_.Text(SettingsStore::kSaveFolder));
+  if (const QString list = settings_.Text(SettingsStore::kListFile); !list.isEmpty()) {
+    scheme_->RememberFile(list);
+  }
+  connect(save_flow_, &PictureSaveFlow::FolderChosen, this,
+          [this](const QString& folder) { settings_.SetText(SettingsStore::kSaveFolder, folder); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  settings_.SetText(SettingsStore::kWindowSize, QStringLiteral("%1x%2").arg(width()).arg(height()));
+  QWidget::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -276,25 +314,12 @@ void MainWindow::StartPreview(PreviewMode mode) {
   last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
                                  text_panel_->Fields(), picture_panel_->Fields());
   worker_->Request(last_preview_);
+  cut_note_->PreviewStarted(last_preview_);
 }
 
 QSize MainWindow::MainImageSize() const {
   // The canvas holds the main image, or a preview of it: the same size.
   return canvas_->Picture().size();
-}
-
-void MainWindow::ShowCutMarks(const QVector<CutMark>& cut) {
-  const PassLayer* edited = last_preview_.edited ? &*last_preview_.edited : nullptr;
-  CutMarkWords words;
-  words.listed = UiText("第 %1 层（%2）");
-  words.edited = UiText("正在编辑的%1");
-  words.text = UiText("文字“%1”");
-  words.picture = UiText("图片 %1");
-  words.off = UiText("%1 落在图片之外");
-  words.cut = UiText("%1 被图片边缘切去一半以上");
-  words.separator = UiText("；");
-  cut_note_->setText(CutMarksNote(last_preview_.layers, cut, edited, words));
-  cut_note_->setVisible(!cut_note_->text().isEmpty());
 }
 
 void MainWindow::TakeClickedPosition(const QPoint& pixel) {
@@ -323,12 +348,27 @@ void MainWindow::ConnectCanvasDrag() {
   connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
 }
 
+void MainWindow::SavePicture() {
+  PictureSaveRequest request;
+  request.main_path = import_bar_->MainPath();
+  request.main_shown = !canvas_->Picture().isNull();
+  request.layers = BuildPassInput(request.main_path, table_->Rows(), PreviewMode::kBatch).layers;
+  request.shown_edited = shown_edited_;
+  request.stamp = {ImarokTool(), ListDigest(table_->Rows())};
+  // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
+  request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
+  save_flow_->Save(request);
+}
+
 void MainWindow::RunExchange(const std::function<void()>& exchange) {
   // An exchange may let the window handle events while it works: one at a time.
   if (exchange_running_) return;
   exchange_running_ = true;
   output_panel_->SetExchangeBusy(true);
   list_editor_->RecordReplacement(QStringLiteral("导入"), exchange);
+  if (!scheme_->LastFile().isEmpty()) {
+    settings_.SetText(SettingsStore::kListFile, scheme_->LastFile());
+  }
   output_panel_->SetExchangeBusy(false);
   exchange_running_ = false;
 }

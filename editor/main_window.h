@@ -25,7 +25,9 @@ class QLabel;
 class QProgressBar;
 class QScrollArea;
 class SchemeExchange;
+class SettingsStore;
 class TextLayerPanel;
+class WarningLine;
 
 /// The one window "Imarok": the import bar, the text and picture editor groups, the output group
 /// with the layer list, the progress bar and the preview canvas. Thin: it reads its panels,
@@ -34,11 +36,13 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  /// The window with real file dialogs, message boxes and the system clipboard.
+  /// The window with real file dialogs, message boxes, the system clipboard and the user's
+  /// settings.
   explicit MainWindow(QWidget* parent = nullptr);
-  /// The window with the given side effects (tests pass fakes); they must outlive it.
+  /// The window with the given side effects (tests pass fakes); they must outlive it. Without a
+  /// settings store, settings live as long as the window.
   MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr, SettingsStore* settings = nullptr);
   ~MainWindow() override;
 
   /// Reads the main image named by `导入主路径` onto the canvas and sizes canvas and window.
@@ -49,31 +53,36 @@ class MainWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Build();
+  /// Opens the dialogs where the last run left them.
+  void RestoreSettings();
   /// Sizes canvas, face and window for a canvas of the wanted size on the window's screen;
   /// true when the canvas had to be made smaller than wanted.
   bool FitToScreen(const QSize& wanted);
   /// Fits the canvas asked for last again (the screen or the frame changed).
   void Refit();
   void StartPreview(PreviewMode mode);
-  /// Names the layers that the last preview shows less than half of in the line under the canvas.
-  void ShowCutMarks(const QVector<CutMark>& cut);
   /// The size of the main image on the canvas; empty when there is none.
   QSize MainImageSize() const;
   void TakeClickedPosition(const QPoint& pixel);
   /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
   void ConnectCanvasDrag();
+  /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
+  void SavePicture();
   /// Runs an exchange; one that replaces the list is one undo step.
   void RunExchange(const std::function<void()>& exchange);
 
   std::unique_ptr<FileChooser> owned_chooser_;
   std::unique_ptr<MessageSink> owned_messages_;
   std::unique_ptr<Clipboard> owned_clipboard_;
+  std::unique_ptr<SettingsStore> owned_settings_;
   FileChooser& chooser_;
   MessageSink& messages_;
   Clipboard& clipboard_;
+  SettingsStore& settings_;
   std::unique_ptr<SchemeExchange> scheme_;
   /// Destroyed before the child widgets: a running pass stops and delivers nothing.
   std::unique_ptr<PreviewWorker> worker_;
@@ -95,6 +104,8 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
-  QLabel* cut_note_ = nullptr;  ///< under the canvas: marks the last preview does not show whole
-  PassInput last_preview_;      ///< what the last preview request drew, to name its layers
+  WarningLine* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
+  PassInput last_preview_;           ///< what the last preview request drew, to name its layers
+  /// The edited layer the canvas shows (drawn by the last preview delivered); none after a load.
+  std::optional<PassLayer> shown_edited_;
 };

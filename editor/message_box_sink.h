@@ -14,6 +14,9 @@ class MessageBoxSink : public MessageSink {
   void ShowMessage(const QString& text, const QString& title) override;
   /// A message box with Yes and No (No is the default button).
   bool AskYesNo(const QString& text, const QString& title) override;
+  /// A message box with one button per answer.
+  int AskChoice(const QString& text, const QString& title, const QStringList& answers, int preset,
+                int escape) override;
 
  private:
   QWidget* parent_;

@@ -15,6 +15,7 @@
 #include "editor/layout_choice_box.h"
 #include "editor/loaded_image.h"
 #include "editor/multi_line_button.h"
+#include "editor/ui_text.h"
 
 namespace {
 
@@ -73,6 +74,12 @@ PictureLayerPanel::PictureLayerPanel(FileChooser& chooser, QWidget* parent)
   connect(effects_, &EffectsDialog::TurnToggled, rotation_, &QWidget::setEnabled);
   connect(preview, &QPushButton::clicked, this, &PictureLayerPanel::PreviewRequested);
   connect(add, &QPushButton::clicked, this, &PictureLayerPanel::AddRequested);
+}
+
+bool PictureLayerPanel::PictureChosen() const {
+  const QString path = path_->text().trimmed();
+  const QString prompt = QStringLiteral("点击右侧按钮选择或拖放至此编辑框");
+  return !path.isEmpty() && path != prompt && path != UiText("点击右侧按钮选择或拖放至此编辑框");
 }
 
 PictureLayerFields PictureLayerPanel::Fields() const {

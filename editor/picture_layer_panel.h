@@ -24,6 +24,8 @@ class PictureLayerPanel : public QGroupBox {
 
   /// The edited picture layer as the controls hold it now.
   PictureLayerFields Fields() const;
+  /// Whether a picture file is named: the path box holds neither nothing nor its prompt.
+  bool PictureChosen() const;
   /// Writes every control from the fields (the thumbnail follows the path).
   void SetFields(const PictureLayerFields& fields);
   /// Writes where the mark goes into `px1` and `py1`: see LayoutChoiceBox::PositionTexts. A

@@ -2,14 +2,25 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
-#include <QImage>
 #include <QString>
+#include <QVector>
 
-/// Writes the picture at full resolution in the format the path's extension names: ".jpg" and
-/// ".jpeg" as JPEG at quality 95, ".webp" as WebP, ".tif" and ".tiff" as TIFF, ".bmp" as BMP,
-/// anything else as PNG; with the picture's colour profile and the EXIF, XMP and IPTC of the
-/// file `metadata_source` (the main image; none when empty). Written to a temporary file and
-/// renamed into place, so a failed write leaves any existing file as it was.
-/// Returns empty text on success, else a one-line reason.
-QString SavePicture(const QImage& picture, const QString& path,
-                    const QString& metadata_source = QString());
+#include "engine/image_encoder.h"
+#include "engine/pass_input.h"
+
+/// One save of the window: the main image stamped with the layers and written to `path`.
+struct PictureSaveJob {
+  QString main_path;
+  QVector<PassLayer> layers;  ///< drawn in order at the main image's full size
+  QString path;
+  ImageFormat format = ImageFormat::kPng;
+  StampRecord stamp;  ///< the record that Imarok stamped the picture with this list
+};
+
+/// Stamps and encodes the main image as `imarok render` does each input (the same decoder,
+/// drawing and encoder, at JPEG quality 95 and the main image's chroma subsampling), with the
+/// main image's colour profile and metadata and the job's stamp record (also over a main image
+/// that carries one already), then writes it to a temporary file renamed into
+/// place, so a failed write leaves any existing file as it was. Safe off the window's thread.
+/// Returns empty text on success, else the reason (in English, as the engine gives it).
+QString SaveStampedPicture(const PictureSaveJob& job);

@@ -5,10 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "engine/output_format.h"
+
 QString ProposedSavePath(const QString& main_path) {
   if (main_path.isEmpty()) return {};
   const QFileInfo main(main_path);
-  const QString suffix = main.suffix().isEmpty() ? QStringLiteral("png") : main.suffix();
+  // The main image's own suffix as written when its format is written, else the format an output
+  // of it takes (a JPEG for a phone photo).
+  const QString suffix = WrittenFormatOfSuffix(main.suffix())
+                             ? main.suffix()
+                             : SuffixOfFormat(OutputFormatFor(main_path));
   return QDir(main.absolutePath())
       .filePath(main.completeBaseName() + QStringLiteral("_stamped.") + suffix);
 }

@@ -5,8 +5,9 @@
 #include <QString>
 
 /// The name the save dialog proposes for a stamped copy of the main image: "<name>_stamped.<ext>"
-/// in the main image's folder ("photo_stamped.jpg" beside "photo.jpg"; ".png" when the main
-/// image has no extension). Empty when there is no main image path.
+/// in the main image's folder ("photo_stamped.jpg" beside "photo.jpg"); a main image of a format
+/// that is not written gets the suffix of its stand-in, as `imarok render` writes it (".jpg" for
+/// HEIC, HEIF and AVIF, ".png" for BMP, GIF and none). Empty when there is no main image path.
 QString ProposedSavePath(const QString& main_path);
 
 /// Whether two paths name the same existing file (links and "." and ".." resolved).

@@ -10,6 +10,7 @@
 #include "editor/control_factory.h"
 #include "editor/edit_box.h"
 #include "editor/effects_dialog.h"
+#include "editor/font_box.h"
 #include "editor/layout_choice_box.h"
 #include "engine/bgr_colour.h"
 
@@ -73,6 +74,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   auto* add = MakeButton(this, QStringLiteral("文字添加至列表"), QStringLiteral("→添加到输出列表→"),
                          {6, 182, 219, 29});
 
+  AttachFontCompletion(family_);
   colour_->ShowWholeText();
   connect(colour_, &EditBox::TextChanged, this, &TextLayerPanel::ColourDigits);
   connect(picker_, &ColourPickerButton::ColourChanged, this, &TextLayerPanel::TakePickedColour);

@@ -48,6 +48,10 @@ void CollectWarning(int level, const char* message) {
   }
 }
 
+constexpr char kStampNamespace[] = "http://ns.imarok.org/stamp/1.0/";
+constexpr char kStampTool[] = "Xmp.imarok.Tool";
+constexpr char kStampDigest[] = "Xmp.imarok.ListDigest";
+
 void PrepareLibraryOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -55,6 +59,7 @@ void PrepareLibraryOnce() {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
     Exiv2::LogMsg::setHandler(CollectWarning);
     Exiv2::enableBMFF(true);
+    Exiv2::XmpProperties::registerNs(kStampNamespace, "imarok");
   });
 }
 
@@ -299,7 +304,8 @@ ImageMetadata ReadImageMetadata(const QString& path) {
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
                         const QSize& size, const MetadataChoice& choice, QString* error) {
   const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
-  if (!carry_blocks && icc.isEmpty()) return true;
+  const bool stamp = !choice.stamp.list_digest.isEmpty() && !choice.strip_metadata;
+  if (!carry_blocks && icc.isEmpty() && !stamp) return true;
   PrepareLibraryOnce();
   QStringList warnings;
   try {
@@ -325,6 +331,11 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
       target->writeXmpFromPacket(false);
       if (holds_iptc && !blocks.iptc.empty()) target->setIptcData(blocks.iptc);
     }
+    if (stamp) {
+      target->xmpData()[kStampTool] = choice.stamp.tool.toStdString();
+      target->xmpData()[kStampDigest] = choice.stamp.list_digest.toStdString();
+      target->writeXmpFromPacket(false);
+    }
     target->writeMetadata();
     encoded = ReadAll(target->io());
     return true;
@@ -347,6 +358,13 @@ const Exiv2::Exifdatum* FindExif(const ImageMetadata& metadata, const char* key)
 }
 
 }  // namespace
+
+QString StampedListDigest(const ImageMetadata& metadata) {
+  if (!metadata.blocks) return {};
+  const Exiv2::XmpData& xmp = metadata.blocks->xmp;
+  const auto found = xmp.findKey(Exiv2::XmpKey(kStampDigest));
+  return found == xmp.end() ? QString() : QString::fromStdString(found->toString());
+}
 
 QString ExifText(const ImageMetadata& metadata, const char* key) {
   const Exiv2::Exifdatum* datum = FindExif(metadata, key);

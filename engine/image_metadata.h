@@ -17,10 +17,19 @@ struct ImageMetadata {
   QStringList dropped;                   ///< blocks left out as unreadable, each as "XMP (not XML)"
 };
 
-/// Which of the carried metadata an output keeps.
+/// The record an output carries that Imarok stamped it: XMP in the namespace
+/// http://ns.imarok.org/stamp/1.0/ (prefix imarok) with imarok:Tool and imarok:ListDigest. It
+/// holds no time, so equal inputs give equal outputs.
+struct StampRecord {
+  QString tool;         ///< "imarok 0.1"
+  QString list_digest;  ///< SHA-256 of the layer list in hex; empty: no record is written
+};
+
+/// Which of the carried metadata an output keeps, and the stamp record it gets.
 struct MetadataChoice {
-  bool strip_metadata = false;  ///< drop EXIF, XMP and IPTC (the colour profile stays)
+  bool strip_metadata = false;  ///< drop EXIF, XMP and IPTC and the stamp record (profile stays)
   bool strip_gps = false;       ///< drop the GPS position only
+  StampRecord stamp;
 };
 
 /// Reads the metadata of the image file at `path`. A block that cannot be read is left out and
@@ -33,8 +42,14 @@ ImageMetadata ReadImageMetadata(const QString& path);
 /// ReadImageMetadata would: a batch does it on a spare thread while its layers are prepared.
 void PrepareMetadataLibrary();
 
+/// The list digest of the stamp record the metadata holds; empty when it holds none.
+QString StampedListDigest(const ImageMetadata& metadata);
+
 /// The EXIF value under `key` (as "Exif.Photo.LensModel") as text, trimmed; empty when absent.
 QString ExifText(const ImageMetadata& metadata, const char* key);
+/// The list digest of the stamp record the metadata holds; empty when it holds none.
+QString StampedListDigest(const ImageMetadata& metadata);
+
 /// The EXIF value under `key` as a number (rationals divided out); nothing when absent, not a
 /// number, or a division by zero.
 std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key);
@@ -42,7 +57,8 @@ std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key)
 /// Writes the metadata into the encoded image `encoded` (JPEG, PNG, WebP or TIFF), made true for
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
 /// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.
-/// `icc`, when not empty, is written as the colour profile. False with a reason in `error`
+/// `icc`, when not empty, is written as the colour profile; the choice's stamp record, when it
+/// has a digest and metadata is not stripped, is written over any the metadata carried. False with a reason in `error`
 /// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
                         const QSize& size, const MetadataChoice& choice, QString* error);

@@ -7,6 +7,7 @@
 #include "document/style_mapping.h"
 #include "document/text_to_int.h"
 #include "exchange/clipboard.h"
+#include "exchange/exchange_text.h"
 #include "exchange/message_sink.h"
 
 namespace {
@@ -86,5 +87,5 @@ QString CommandScriptText(const QVector<LayerRow>& rows, const TemplateFill& fil
 void ExportCommandScript(const LayerTable& table, Clipboard& clipboard, MessageSink& messages,
                          const TemplateFill& fill) {
   clipboard.PutClipboardText(CommandScriptText(table.Rows(), fill));
-  messages.ShowMessage(QStringLiteral("已将指令置于剪贴板"), QStringLiteral("成功"));
+  messages.ShowMessage(ExchangeText("已将指令置于剪贴板"), ExchangeText("成功"));
 }

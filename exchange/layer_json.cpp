@@ -8,6 +8,7 @@
 #include "document/layer_table.h"
 #include "document/text_to_int.h"
 #include "exchange/clipboard.h"
+#include "exchange/exchange_text.h"
 #include "exchange/json_document.h"
 #include "exchange/layout_check.h"
 #include "exchange/message_sink.h"
@@ -70,8 +71,6 @@ QString MemberName(int column) {
   }
   return QString::number(column);
 }
-
-const QString kBadJson = QStringLiteral("json格式不正确。");
 
 QString LayerPath(int number) { return QStringLiteral("PicCfg.Layer") + QString::number(number); }
 
@@ -171,21 +170,21 @@ std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* er
 
 void ExportLayerJson(const LayerTable& table, Clipboard& clipboard, MessageSink& messages) {
   clipboard.PutClipboardText(LayerJsonText(table.Rows()));
-  messages.ShowMessage(QStringLiteral("json已复制进剪辑板"), QStringLiteral("成功"));
+  messages.ShowMessage(ExchangeText("json已复制进剪辑板"), ExchangeText("成功"));
 }
 
 void ImportLayerJson(LayerTable& table, const Clipboard& clipboard, MessageSink& messages) {
   std::optional<QVector<LayerRow>> rows = ReadLayerRows(clipboard.GetClipboardText(), nullptr);
   if (!rows) {
-    messages.ShowMessage(kBadJson, QStringLiteral("出错了"));
+    messages.ShowMessage(ExchangeText("json格式不正确。"), ExchangeText("出错了"));
     return;
   }
   if (const std::optional<QString> problem = LayoutProblemOfRows(*rows, MemberName)) {
     messages.ShowMessage(
         QStringLiteral("Nothing was imported: %1.\nThe layer list is unchanged.").arg(*problem),
-        QStringLiteral("出错了"));
+        ExchangeText("出错了"));
     return;
   }
   table.ReplaceRows(std::move(*rows));
-  messages.ShowMessage(QStringLiteral("导入成功"), QStringLiteral("成功"));
+  messages.ShowMessage(ExchangeText("导入成功"), ExchangeText("成功"));
 }

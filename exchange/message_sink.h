@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Where the exchange features report to the user: one message with a title, one OK button, no
 /// icon. The window shows a message box; tests and the command line record or print.
@@ -14,5 +15,14 @@ class MessageSink {
   virtual bool AskYesNo(const QString& text, const QString& title) {
     ShowMessage(text, title);
     return false;
+  }
+  /// Asks a question with the given answers; the index of the one chosen. `preset` is the
+  /// default answer (and what a sink that cannot ask gives), `escape` the one Escape gives.
+  virtual int AskChoice(const QString& text, const QString& title, const QStringList& answers,
+                        int preset, int escape) {
+    Q_UNUSED(answers);
+    Q_UNUSED(escape);
+    ShowMessage(text, title);
+    return preset;
   }
 };

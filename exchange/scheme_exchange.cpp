@@ -2,18 +2,43 @@
 // Copyright 2026 the Imarok authors
 #include "exchange/scheme_exchange.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
+#include "exchange/exchange_text.h"
+#include "exchange/layer_json.h"
 #include "exchange/message_sink.h"
 #include "exchange/scheme_workbook.h"
 
 namespace {
 
-QString SchemeFilter() { return QStringLiteral("Zorv方案 (*.zorv)"); }
-QString SuccessTitle() { return QStringLiteral("成功了..."); }
-QString ErrorTitle() { return QStringLiteral("出错了"); }
+QString SchemeFilter() { return ExchangeText("Zorv方案 (*.zorv)"); }
+// The import dialog offers layer JSON files as well.
+QString ImportFilter() {
+  return ExchangeText("方案或图层JSON (*.zorv *.json)") + QStringLiteral(";;") + SchemeFilter() +
+         QStringLiteral(";;") + ExchangeText("图层JSON (*.json)");
+}
+
+bool IsJsonName(const QString& path) {
+  return QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
+}
+
+// A layer JSON file, as UTF-8 with or without a byte-order mark.
+std::optional<QVector<LayerRow>> ReadLayerJsonFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = file.errorString();
+    return std::nullopt;
+  }
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return ParseLayerJson(QString::fromUtf8(bytes), error);
+}
+QString SuccessTitle() { return ExchangeText("成功了..."); }
+QString ErrorTitle() { return ExchangeText("出错了"); }
 
 }  // namespace
 
@@ -24,8 +49,14 @@ void SchemeExchange::ExportSchemeWorkbook(const LayerTable& table, const QString
   const QVector<LayerRow> rows = table.Rows();  // what the export writes, taken before the dialog
   dialog_.kind = FileDialogRequest::Kind::kSave;
   dialog_.filter = SchemeFilter();
-  dialog_.file_name = FileNameOfPath(main_image_path) + QStringLiteral(".zorv");
-  dialog_.directory = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  // "photo.zorv" beside "photo.jpg"; on the desktop when the main image names no file here.
+  const QString name = FileNameOfPath(main_image_path);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  dialog_.file_name = (dot > 0 ? name.left(dot) : name) + QStringLiteral(".zorv");
+  const QFileInfo main(main_image_path);
+  dialog_.directory = main.isFile()
+                          ? main.absolutePath()
+                          : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   const std::optional<QString> path = chooser_.ChooseFile(dialog_);
   if (!path) return;
   dialog_.file_name = *path;
@@ -35,13 +66,19 @@ void SchemeExchange::ExportSchemeWorkbook(const LayerTable& table, const QString
                           ErrorTitle());
     return;
   }
-  messages_.ShowMessage(QStringLiteral("导出成功→") + *path, SuccessTitle());
+  last_file_ = *path;
+  messages_.ShowMessage(ExchangeText("导出成功→%1").arg(*path), SuccessTitle());
+}
+
+void SchemeExchange::RememberFile(const QString& path) {
+  last_file_ = path;
+  dialog_.file_name = path;
 }
 
 void SchemeExchange::ImportByDialog(LayerTable& table) {
   // The file name and folder stay as the last use left them.
   dialog_.kind = FileDialogRequest::Kind::kOpen;
-  dialog_.filter = SchemeFilter();
+  dialog_.filter = ImportFilter();
   const std::optional<QString> path = chooser_.ChooseFile(dialog_);
   if (!path) return;
   dialog_.file_name = *path;
@@ -61,7 +98,9 @@ void SchemeExchange::ImportDroppedWorkbooks(LayerTable& table, const QStringList
 void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path) {
   QString error;
   QStringList unsaved_results;
-  std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &error, &unsaved_results);
+  std::optional<QVector<LayerRow>> rows = IsJsonName(path)
+                                              ? ReadLayerJsonFile(path, &error)
+                                              : ReadSchemeWorkbook(path, &error, &unsaved_results);
   if (!rows) {
     messages_.ShowMessage(
         QStringLiteral("Nothing was imported from %1:\n%2.\nThe layer list is unchanged.")
@@ -71,8 +110,8 @@ void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path
   }
   const qsizetype count = rows->size();
   table.ReplaceRows(std::move(*rows));
-  QString message = QStringLiteral("从文件") + path + QStringLiteral("导入了") +
-                    QString::number(count) + QStringLiteral("行数据");
+  last_file_ = path;
+  QString message = ExchangeText("从文件%1导入了%2行数据").arg(path).arg(count);
   if (!unsaved_results.isEmpty()) {
     QString note = UnsavedResultsNote(unsaved_results);
     note[0] = note[0].toUpper();

@@ -6,13 +6,13 @@ _imarok() {
   local cur prev words cword split
   _init_completion -s || return
 
-  local images='@(png|jpg|jpeg)' layers='@(json|zorv)'
+  local images='@(png|jpg|jpeg|heic|heif|avif|tif|tiff|webp|gif|bmp)' layers='@(json|zorv)'
   if ((cword == 1)); then
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
     else
       COMPREPLY=($(compgen -W 'render script json convert help' -- "$cur"))
-      _filedir '@(png|jpg|jpeg|zorv)'
+      _filedir '@(png|jpg|jpeg|heic|heif|avif|tif|tiff|webp|gif|bmp|zorv)'
     fi
     return
   fi
@@ -28,7 +28,7 @@ _imarok() {
       --out) _filedir -d; return ;;
       -o) _filedir "$images"; return ;;
       --inputs-from) _filedir; return ;;
-      --format) COMPREPLY=($(compgen -W 'png jpg same' -- "$cur")); return ;;
+      --format) COMPREPLY=($(compgen -W 'png jpg webp tiff same' -- "$cur")); return ;;
       --progress) COMPREPLY=($(compgen -W 'json' -- "$cur")); return ;;
       --quality | -j | --suffix | --shard) return ;;
     esac
@@ -45,6 +45,6 @@ _imarok() {
         _filedir "$layers"
       fi
       ;;
-    *) _filedir '@(png|jpg|jpeg|zorv)' ;;
+    *) _filedir '@(png|jpg|jpeg|heic|heif|avif|tif|tiff|webp|gif|bmp|zorv)' ;;
   esac
 } && complete -F _imarok imarok

@@ -477,5 +477,169 @@ Replace the main image?</translation>
         <source>颜色：#RRGGBB，或带不透明度 #AARRGGBB（00 透明，ff 不透明）</source>
         <translation>Colour: #RRGGBB, or with opacity #AARRGGBB (00 transparent, ff opaque)</translation>
     </message>
+    <message>
+        <source>所有图片</source>
+        <translation>All images</translation>
+    </message>
+    <message>
+        <source>PNG图片</source>
+        <translation>PNG images</translation>
+    </message>
+    <message>
+        <source>JPG图片</source>
+        <translation>JPG images</translation>
+    </message>
+    <message>
+        <source>HEIC/HEIF图片</source>
+        <translation>HEIC/HEIF images</translation>
+    </message>
+    <message>
+        <source>AVIF图片</source>
+        <translation>AVIF images</translation>
+    </message>
+    <message>
+        <source>WebP图片</source>
+        <translation>WebP images</translation>
+    </message>
+    <message>
+        <source>TIFF图片</source>
+        <translation>TIFF images</translation>
+    </message>
+    <message>
+        <source>GIF图片</source>
+        <translation>GIF images</translation>
+    </message>
+    <message>
+        <source>BMP图片</source>
+        <translation>BMP images</translation>
+    </message>
+    <message>
+        <source>没有选择图片文件</source>
+        <translation>no picture file chosen</translation>
+    </message>
+    <message>
+        <source>找不到图片文件 %1</source>
+        <translation>picture file not found: %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是图片文件</source>
+        <translation>"%1" is not a picture file</translation>
+    </message>
+    <message>
+        <source>图片 %1 无法读取或解码</source>
+        <translation>the picture %1 cannot be read or decoded</translation>
+    </message>
+    <message>
+        <source>字体“%1”未安装，也没有可代替的字体，文字不会画出</source>
+        <translation>the font "%1" is not installed and no installed font stands in: the text is not drawn</translation>
+    </message>
+    <message>
+        <source>字体“%1”未安装，以“%2”代替</source>
+        <translation>the font "%1" is not installed: "%2" stands in</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>第 %1 层</source>
+        <translation>Layer %1</translation>
+    </message>
+    <message>
+        <source>正在编辑的图层</source>
+        <translation>The edited layer</translation>
+    </message>
+    <message>
+        <source>找不到图片文件：%1</source>
+        <translation>Picture file not found: %1</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹，不是图片文件：%1</source>
+        <translation>This is a folder, not a picture file: %1</translation>
+    </message>
+    <message>
+        <source>图片文件为空或无法读取：%1</source>
+        <translation>The picture file is empty or cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>图片文件不完整，图像数据在结尾之前中断：%1</source>
+        <translation>The picture file is incomplete: its image data ends early: %1</translation>
+    </message>
+    <message>
+        <source>图片过大，无法解码：%1</source>
+        <translation>The picture is too large to decode: %1</translation>
+    </message>
+    <message>
+        <source>无法解码图片（不是可读取的图片格式，或图片已损坏）：%1</source>
+        <translation>Cannot decode the picture (not a format that can be read, or damaged): %1</translation>
+    </message>
+    <message>
+        <source>预览中正在编辑的图层还没有添加到输出列表。
+保存时要把它一起画上吗？</source>
+        <translation>The layer being edited, shown in the preview, is not in the output list.
+Draw it into the saved picture as well?</translation>
+    </message>
+    <message>
+        <source>连同正在编辑的图层保存</source>
+        <translation>Save with the edited layer</translation>
+    </message>
+    <message>
+        <source>只保存列表中的图层</source>
+        <translation>Save the listed layers only</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>
+仍要保存吗？</source>
+        <translation>
+Save all the same?</translation>
+    </message>
+    <message>
+        <source>图层有问题</source>
+        <translation>Layer problems</translation>
+    </message>
+    <message>
+        <source>无法保存为“.%1”格式：请选择以 .png、.jpg、.webp、.tif 或 .bmp 结尾的文件名。</source>
+        <translation>Cannot save in the ".%1" format: choose a file name ending in .png, .jpg, .webp, .tif or .bmp.</translation>
+    </message>
+    <message>
+        <source>无法保存图片 %1：%2</source>
+        <translation>Cannot save the picture %1: %2</translation>
+    </message>
+    <message>
+        <source>方案或图层JSON (*.zorv *.json)</source>
+        <translation>Schemes or layer JSON (*.zorv *.json)</translation>
+    </message>
+    <message>
+        <source>图层JSON (*.json)</source>
+        <translation>Layer JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>导出成功→%1</source>
+        <translation>Exported → %1</translation>
+    </message>
+    <message>
+        <source>从文件%1导入了%2行数据</source>
+        <translation>Imported %2 rows from the file %1</translation>
+    </message>
+    <message>
+        <source>更新行</source>
+        <translation>Update row</translation>
+    </message>
+    <message>
+        <source>无法添加图片图层：还没有选择图片文件。请点“从文件导入”选择图片，或把图片拖放到路径框。</source>
+        <translation>Cannot add the picture layer: no picture file is chosen yet. Choose one with "Browse...", or drop a picture on the path box.</translation>
+    </message>
+    <message>
+        <source>此字体未安装，也没有可代替的字体，文字不会画出</source>
+        <translation>This font is not installed and no installed font stands in: the text is not drawn</translation>
+    </message>
+    <message>
+        <source>此字体未安装，以“%1”代替</source>
+        <translation>This font is not installed: "%1" stands in</translation>
+    </message>
 </context>
 </TS>

@@ -407,6 +407,10 @@ class CommandLineTest : public QObject {
     QTest::newRow("nothing") << QStringList{} << true;
     QTest::newRow("a photo") << QStringList{"photo.jpg"} << true;
     QTest::newRow("photo and workbook") << QStringList{"a/p.PNG", "shop.zorv", "b.jpeg"} << true;
+    QTest::newRow("every other format, any case")
+        << QStringList{"IMG_1.HEIC", "a.heif", "b.Avif", "c.tif",
+                       "d.TIFF",     "e.webp", "f.GIF",  "g.bmp"}
+        << true;
     QTest::newRow("a command") << QStringList{"render", "--layers", "l.json"} << false;
     QTest::newRow("an option") << QStringList{"--version"} << false;
     QTest::newRow("a layer JSON") << QStringList{"shop.json"} << false;

@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -79,6 +80,13 @@ QByteArray TiffWithFarStrip() {
   entry(279, 4, 100);          // strip byte count
   put32(0);
   return tiff;
+}
+
+QString Xmp(const QString& path, const char* key) {
+  auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+  image->readMetadata();
+  const auto found = image->xmpData().findKey(Exiv2::XmpKey(key));
+  return found == image->xmpData().end() ? QString() : QString::fromStdString(found->toString());
 }
 
 }  // namespace
@@ -443,6 +451,60 @@ class RenderCommandTest : public QObject {
              QStringLiteral("cannot be read as an image"));
     QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.jpg", "c.png", "new\nline.png"}));
     QCOMPARE(ReadFile(Path("out/c.png")), QByteArray("earlier"));
+  }
+
+  // Outputs carry a record that Imarok stamped them with this list; a later run of the same list
+  // over them skips them (exit 0), unless asked to stamp again; another list stamps them.
+  void StampedOutputsAreNotStampedTwice() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/a.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QVERIFY(WriteLayers(QStringLiteral("layers/b.json"),
+                        {TextLayerJson(1, QStringLiteral("other"), 3, 3)}));
+    QVERIFY(Photo(30, 20, 0).save(Path("in/a.jpg")));
+    QVERIFY(Photo(30, 20, 1).save(Path("in/b.png")));
+    const QString a = Path("layers/a.json");
+    QCOMPARE(Run({"render", "--layers", a, Path("in"), "--out", Path("once")}).status, 0);
+    const QByteArray digest =
+        QCryptographicHash::hash(Run({"json", a}).out.toUtf8(), QCryptographicHash::Sha256).toHex();
+    for (const QString& output : {Path("once/a.jpg"), Path("once/b.png")}) {
+      QCOMPARE(Xmp(output, "Xmp.imarok.ListDigest"), QString::fromLatin1(digest));
+      QVERIFY(Xmp(output, "Xmp.imarok.Tool").startsWith(QStringLiteral("imarok 0.")));
+    }
+    // No time in the record: the same input and list give the same bytes.
+    QCOMPARE(Run({"render", "--layers", a, Path("in/a.jpg"), "-o", Path("again.jpg")}).status, 0);
+    QCOMPARE(ReadFile(Path("again.jpg")), ReadFile(Path("once/a.jpg")));
+
+    CommandRun run =
+        Run({"render", "--layers", a, Path("once"), "--out", Path("twice"), "--progress", "json"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(FilesIn(Path("twice")).isEmpty());
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (const QString& line : lines) {
+      const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+      QCOMPARE(object.value("status").toString(), QStringLiteral("skipped"));
+      QCOMPARE(object.value("message").toString(),
+               QStringLiteral("already stamped with this list"));
+    }
+    run = Run({"render", "--layers", a, Path("once"), "--out", Path("twice")});
+    QVERIFY2(run.err.contains(Path("once/a.jpg") + ": already stamped with this list"),
+             qPrintable(run.err));
+
+    QCOMPARE(Run({"render", "--layers", a, Path("once"), "--out", Path("restamped"), "--restamp"})
+                 .status,
+             0);
+    QCOMPARE(FilesIn(Path("restamped")), QStringList({"a.jpg", "b.png"}));
+    QCOMPARE(
+        Run({"render", "--layers", Path("layers/b.json"), Path("once"), "--out", Path("other")})
+            .status,
+        0);
+    QCOMPARE(FilesIn(Path("other")), QStringList({"a.jpg", "b.png"}));
+    QVERIFY(Xmp(Path("other/a.jpg"), "Xmp.imarok.ListDigest") != QString::fromLatin1(digest));
+    QCOMPARE(
+        Run({"render", "--layers", a, Path("in/a.jpg"), "-o", Path("bare.jpg"), "--strip-metadata"})
+            .status,
+        0);
+    QCOMPARE(Xmp(Path("bare.jpg"), "Xmp.imarok.ListDigest"), QString());
   }
 
  private:

@@ -17,6 +17,8 @@ class WindowArgumentsTest : public QObject {
     QTest::newRow("--lang en") << QStringList{"--lang", "en"} << "en" << false << QStringList{};
     QTest::newRow("--lang=zh with an image")
         << QStringList{"--lang=zh", "a.png"} << "zh" << false << QStringList{"a.png"};
+    QTest::newRow("--lang en with a photo")
+        << QStringList{"--lang", "en", "photo.jpg"} << "en" << false << QStringList{"photo.jpg"};
     QTest::newRow("unknown language") << QStringList{"--lang", "fr"} << "" << true << QStringList{};
     QTest::newRow("--lang without a language")
         << QStringList{"--lang"} << "" << true << QStringList{};

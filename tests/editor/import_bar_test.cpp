@@ -44,8 +44,15 @@ class ImportBarTest : public QObject {
     QCOMPARE(h.window.height(), 915);
     QCOMPARE(h.Canvas()->Problem(), QStringLiteral("没有指定图片文件。"));
     QCOMPARE(h.chooser.requests.last().title, QStringLiteral("选择一个图片文件"));
-    QCOMPARE(h.chooser.requests.last().filter, kPictureFilter);
-    QVERIFY(kPictureFilter.startsWith(QStringLiteral("PNG图片 (*.png);;JPG图片 (*.jpg);;")));
+    // "所有图片" first, with every format the decoder reads, either case of the letters.
+    const QString filter = h.chooser.requests.last().filter;
+    QCOMPARE(filter, PictureFilter());
+    const QString all = filter.section(QStringLiteral(";;"), 0, 0);
+    QVERIFY2(all.startsWith(QStringLiteral("所有图片 (")), qPrintable(all));
+    for (const char* suffix : {"png", "jpg", "jpeg", "heic", "HEIC", "heif", "avif", "tif", "tiff",
+                               "webp", "gif", "bmp", "JPG"}) {
+      QVERIFY2(all.contains(QStringLiteral("*.") + QLatin1String(suffix)), suffix);
+    }
     QCOMPARE(h.chooser.requests.last().kind, FileDialogRequest::Kind::kOpen);
 
     h.chooser.answers = {path};

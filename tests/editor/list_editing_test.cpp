@@ -146,7 +146,7 @@ class ListEditingTest : public QObject {
     h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("B"));
     h.Click(QStringLiteral("更新行按钮"));
     QCOMPARE(h.Find<QAbstractButton>(QStringLiteral("更新行按钮"))->text(),
-             QStringLiteral("update row"));
+             QStringLiteral("更新行"));
     QCOMPARE(h.Rows(), QStringLiteral("a1 B2 c3 d4 C:\\pics\\logo.png5"));
     h.Click(QStringLiteral("撤销按钮"));
     QCOMPARE(h.Rows(), QStringLiteral("a1 b2 c3 d4 C:\\pics\\logo.png5"));
@@ -212,8 +212,7 @@ class ListEditingTest : public QObject {
     for (const QAction* action : h.List()->actions()) {
       if (!action->isSeparator()) texts.append(action->text());
     }
-    QCOMPARE(texts,
-             QStringList({"载入编辑", "update row", "上移", "下移", "删除", "撤销", "重做"}));
+    QCOMPARE(texts, QStringList({"载入编辑", "更新行", "上移", "下移", "删除", "撤销", "重做"}));
     QCOMPARE(h.List()->contextMenuPolicy(), Qt::ActionsContextMenu);
   }
 

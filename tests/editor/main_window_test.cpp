@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 
 #include "editor/colour_picker_button.h"
 #include "editor/preview_canvas.h"
+#include "editor/settings_store.h"
 #include "offscreen_screen.h"
 #include "window_harness.h"
 
@@ -231,8 +233,130 @@ class MainWindowTest : public QObject {
     h.Edit(QStringLiteral("导入主路径"))->setText(path);
     QVERIFY(h.Canvas()->Picture().isNull());
     QCOMPARE(h.Canvas()->size(), QSize(1470, 587));  // kept, as for any path naming no picture
-    QVERIFY(h.Canvas()->Problem().contains(QStringLiteral("truncated")));
+    QVERIFY(h.Canvas()->Problem().contains(QStringLiteral("不完整")));
     QVERIFY(h.Canvas()->Problem().contains(path));
+  }
+
+  // Every format the command line reads opens as the main image through the same decoder:
+  // upright, at its size, the canvas and window sized by it.
+  void OpensEveryFormatUpright_data() {
+    QTest::addColumn<QString>("source");  // a fixture, or the format to write
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    const QString data = QStringLiteral(IMAROK_TEST_DATA "/");
+    QTest::newRow("HEIC from a phone, upper case") << data + "orange_64x48.heic"
+                                                   << "IMG_0001.HEIC" << QSize(64, 48);
+    QTest::newRow("JPEG turned by its EXIF") << data + "exif_orientation_6.jpg"
+                                             << "turned.jpg" << QSize(12, 24);
+    QTest::newRow("TIFF") << "tiff"
+                          << "a.tif" << QSize(90, 50);
+    QTest::newRow("WebP") << "webp"
+                          << "a.webp" << QSize(90, 50);
+    QTest::newRow("BMP") << "bmp"
+                         << "a.BMP" << QSize(90, 50);
+  }
+  void OpensEveryFormatUpright() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    Harness h;
+    const QString path = h.Path(name);
+    if (source.contains(QLatin1Char('/'))) {
+      QVERIFY(QFile::copy(source, path));
+    } else {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::darkCyan);
+      QVERIFY(image.save(path, source.toLatin1().constData()));
+    }
+    h.window.OpenFiles({path});
+    QCOMPARE(h.Canvas()->Picture().size(), size);
+    QCOMPARE(h.Canvas()->size(), size);
+    QVERIFY(h.Canvas()->Problem().isEmpty());
+  }
+
+  // A picture layer needs a picture file: one with none chosen (the box's prompt, or a path
+  // box emptied) is refused with a message and the list stays as it was.
+  void PictureLayerWithoutAPictureIsRefused_data() {
+    QTest::addColumn<QString>("path");  // null: the box's prompt, as it starts
+    QTest::newRow("the prompt") << QString();
+    QTest::newRow("emptied") << "";
+    QTest::newRow("blanks") << "  ";
+  }
+  void PictureLayerWithoutAPictureIsRefused() {
+    QFETCH(QString, path);
+    Harness h;
+    if (!path.isNull()) h.Edit(QStringLiteral("导入路径"))->setText(path);
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(h.Table()->rowCount(), 0);
+    QCOMPARE(h.messages.messages.size(), 1);
+    QCOMPARE(h.messages.messages.front().title, QStringLiteral("出错了"));
+  }
+
+  // The line under the canvas names a listed picture that is missing and a font that is not
+  // installed, with the font that stands in; the font box says so too.
+  void LayerProblemsAreNamedUnderTheCanvas() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(120, 80)));
+    const QString logo = WriteImage(h.Path(QStringLiteral("logo.png")), QSize(10, 10), Qt::red);
+    h.Edit(QStringLiteral("导入路径"))->setText(logo);
+    h.Click(QStringLiteral("图片添加至列表"));
+    QVERIFY(QFile::remove(logo));
+    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("Arial"));
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(h.PreviewsIdle());
+    const auto* note = h.Find<QLabel>(QStringLiteral("预览警告"));
+    QVERIFY(note->isVisibleTo(&h.window));
+    QVERIFY2(note->text().contains(QStringLiteral("第 1 层：找不到图片文件 ") + logo),
+             qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QStringLiteral("字体“Arial”未安装，以“")),
+             qPrintable(note->text()));
+    QVERIFY(h.Edit(QStringLiteral("字体选择"))->toolTip().contains(QStringLiteral("未安装")));
+    QVERIFY(h.Edit(QStringLiteral("字体选择"))->completer());
+    // A save asks first; no, and nothing is written.
+    h.chooser.answers = {h.Path(QStringLiteral("out.png"))};
+    h.Click(QStringLiteral("另存为按钮"));
+    QCOMPARE(h.messages.questions.last().title, QStringLiteral("图层有问题"));
+    QVERIFY(h.chooser.requests.isEmpty());
+  }
+
+  // The folders, the list file and the window's size outlive the window: the next one opens its
+  // dialogs where this one left off.
+  void SettingsCarryOverToTheNextWindow() {
+    MemorySettingsStore settings;
+    QTemporaryDir folder;
+    const QString photos = folder.filePath(QStringLiteral("photos"));
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(photos) && QDir().mkpath(out));
+    const QString photo = WriteImage(photos + QStringLiteral("/p.png"), QSize(60, 40));
+    const QString scheme = folder.filePath(QStringLiteral("shop.zorv"));
+    {
+      FakeFileChooser chooser;
+      RecordingMessageSink messages;
+      FakeClipboard clipboard;
+      MainWindow window(chooser, messages, clipboard, nullptr, &settings);
+      window.OpenFiles({photo});
+      chooser.answers = {out + QStringLiteral("/p_stamped.png"), scheme};
+      window.findChild<QAbstractButton*>(QStringLiteral("另存为按钮"))->click();
+      window.findChild<PictureSaveFlow*>()->WaitForIdle();
+      window.findChild<QAbstractButton*>(QStringLiteral("导出方案"))->click();
+      window.close();
+    }
+    QCOMPARE(settings.Text(SettingsStore::kMainImageFolder), photos);
+    QCOMPARE(settings.Text(SettingsStore::kSaveFolder), out);
+    QCOMPARE(settings.Text(SettingsStore::kListFile), scheme);
+    QVERIFY(!settings.Text(SettingsStore::kWindowSize).isEmpty());
+
+    FakeFileChooser chooser;
+    RecordingMessageSink messages;
+    FakeClipboard clipboard;
+    MainWindow window(chooser, messages, clipboard, nullptr, &settings);
+    window.findChild<QAbstractButton*>(QStringLiteral("从文件导入主图片"))->click();
+    QCOMPARE(chooser.requests.last().directory, photos);
+    window.findChild<QAbstractButton*>(QStringLiteral("导入方案按钮"))->click();
+    QCOMPARE(chooser.requests.last().file_name, scheme);
+    window.OpenFiles({photo});
+    window.findChild<QAbstractButton*>(QStringLiteral("另存为按钮"))->click();
+    QCOMPARE(chooser.requests.last().file_name, out + QStringLiteral("/p_stamped.png"));
   }
 
   // Files named at start-up ("imarok photo.png shop.zorv"): the photo is the main image, the

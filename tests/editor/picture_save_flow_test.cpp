@@ -13,6 +13,7 @@
 #include <QTest>
 #include <exiv2/exiv2.hpp>
 
+#include "../app/cli_fixtures.h"
 #include "editor/image_open_dialog.h"
 #include "editor/preview_canvas.h"
 #include "offscreen_screen.h"
@@ -53,7 +54,7 @@ class PictureSaveFlowTest : public QObject {
     QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
     QCOMPARE(request.file_name, h.Path(QStringLiteral("photo_stamped.png")));
     QCOMPARE(request.title, QString());
-    QCOMPARE(request.filter, kSavePictureFilter);
+    QCOMPARE(request.filter, SavePictureFilter());
     QImageReader reader(target);
     QCOMPARE(reader.format(), format);
     const QImage saved = reader.read();
@@ -93,17 +94,130 @@ class PictureSaveFlowTest : public QObject {
     QVERIFY(saved->xmpData()["Xmp.dc.rights"].toString().find("(c) Imarok") != std::string::npos);
   }
 
-  void SavesTheLastPreview() {
+  // The save draws the list onto the main image shown now, at full size, exactly as the command
+  // line renders it, whatever the canvas shows: here the list was made on photo A and photo B
+  // was opened after it, with no preview asked for.
+  void SaveDrawsTheListAsRenderDoes() {
+    Harness h;
+    QImage photo_a(300, 200, QImage::Format_RGB32);
+    photo_a.fill(qRgb(30, 90, 160));
+    photo_a.save(h.Path(QStringLiteral("a.png")));
+    QImage photo_b(640, 420, QImage::Format_RGB32);
+    for (int y = 0; y < photo_b.height(); ++y) {
+      for (int x = 0; x < photo_b.width(); ++x) photo_b.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+    }
+    const QString b_path = h.Path(QStringLiteral("b.png"));
+    photo_b.save(b_path);
+    h.Edit(QStringLiteral("导入主路径"))->setText(h.Path(QStringLiteral("a.png")));
+    h.Edit(QStringLiteral("字体选择"))->setText(QStringLiteral("WenQuanYi Micro Hei"));
+    h.Edit(QStringLiteral("字体大小"))->setText(QStringLiteral("30"));
+    h.Edit(QStringLiteral("字体颜色"))->setText(QStringLiteral("255"));
+    h.Edit(QStringLiteral("文本内容"))->setText(QStringLiteral("Sale 半价"));
+    h.Edit(QStringLiteral("px"))->setText(QStringLiteral("20"));
+    h.Edit(QStringLiteral("py"))->setText(QStringLiteral("150"));
+    h.Click(QStringLiteral("文字添加至列表"));
+    h.Edit(QStringLiteral("导入路径"))
+        ->setText(WriteImage(h.Path(QStringLiteral("logo.png")), QSize(40, 30), Qt::red));
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("250"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(h.Table()->rowCount(), 2);
+    QTRY_VERIFY(h.PreviewsIdle());
+    h.Edit(QStringLiteral("导入主路径"))->setText(b_path);
+    const QString saved = h.Path(QStringLiteral("saved.png"));
+    h.chooser.answers = {saved};
+    h.Click(QStringLiteral("另存为按钮"));  // at once: a preview of B may still be running
+    h.FinishSave();
+    QCOMPARE(h.messages.messages.last().title, QStringLiteral("成功"));
+
+    h.Click(QStringLiteral("导出为json"));
+    const QString layers = h.Path(QStringLiteral("layers.json"));
+    QVERIFY(WriteFile(layers, h.clipboard.Text().toUtf8()));
+    const QString rendered = h.Path(QStringLiteral("rendered.png"));
+    const CommandRun run =
+        Run({"render", "--layers", layers, b_path, "-o", rendered, "--format", "png"});
+    QCOMPARE(run.status, 0);
+    const QImage expected(rendered);
+    QCOMPARE(expected.size(), QSize(640, 420));
+    QVERIFY(RedPixels(expected) > 0);
+    QCOMPARE(QImage(saved).convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+    // The saved copy carries the list's stamp record: a batch of the same list skips it.
+    const CommandRun again =
+        Run({"render", "--layers", layers, saved, "-o", h.Path(QStringLiteral("twice.png"))});
+    QCOMPARE(again.status, 0);
+    QVERIFY2(again.err.contains(QStringLiteral("already stamped with this list")),
+             qPrintable(again.err));
+    QVERIFY(!QFile::exists(h.Path(QStringLiteral("twice.png"))));
+    // Once B is shown, the canvas previews the list on it by itself.
+    QTRY_VERIFY(RedPixels(h.Canvas()->Picture()) > 0);
+  }
+
+  // The edited layer the canvas shows but the list lacks goes into a save only when asked for.
+  void ShownEditedLayerGoesInOnlyWhenChosen_data() {
+    QTest::addColumn<std::optional<int>>("choice");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("default: without it") << std::optional<int>() << true << false;
+    QTest::newRow("with it") << std::optional<int>(0) << true << true;
+    QTest::newRow("without it") << std::optional<int>(1) << true << false;
+    QTest::newRow("cancel") << std::optional<int>(2) << false << false;
+  }
+
+  void ShownEditedLayerGoesInOnlyWhenChosen() {
+    QFETCH(std::optional<int>, choice);
+    QFETCH(bool, written);
+    QFETCH(bool, red);
     Harness h;
     h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(100, 80)));
     h.Edit(QStringLiteral("导入路径"))
         ->setText(WriteImage(h.Path("r.png"), QSize(10, 10), Qt::red));
     h.Click(QStringLiteral("图片预览"));
     QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
+    h.messages.choice = choice;
+    const QString target = h.Path(QStringLiteral("out.png"));
+    h.chooser.answers = {target};
+    h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
+    QCOMPARE(h.messages.questions.size(), 1);
+    QCOMPARE(h.messages.choice_answers.front().size(), 3);
+    QCOMPARE(QFile::exists(target), written);
+    QCOMPARE(h.chooser.requests.size(), written ? 1 : 0);
+    if (written)
+      QCOMPARE(QImage(target).pixelColor(5, 5), red ? QColor(Qt::red) : QColor(Qt::white));
+  }
+
+  // Nothing to ask when the edited layer is not shown: the list alone is saved.
+  void SaveAsksNothingWithoutAShownEditedLayer() {
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(100, 80)));
     h.chooser.answers = {h.Path(QStringLiteral("out.png"))};
     h.Click(QStringLiteral("另存为按钮"));
     h.FinishSave();
-    QCOMPARE(QImage(h.Path(QStringLiteral("out.png"))).pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(h.messages.questions.isEmpty());
+    QCOMPARE(h.messages.messages.last().title, QStringLiteral("成功"));
+  }
+
+  // A name whose format is not written is refused: no PNG data under a ".heif" name.
+  void SaveRefusesANameOfAFormatNotWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("heif") << "out.heif";
+    QTest::newRow("HEIC") << "out.HEIC";
+    QTest::newRow("gif") << "out.gif";
+    QTest::newRow("txt") << "out.txt";
+  }
+
+  void SaveRefusesANameOfAFormatNotWritten() {
+    QFETCH(QString, name);
+    Harness h;
+    h.Edit(QStringLiteral("导入主路径"))->setText(WriteImage(h.Path("main.png"), QSize(50, 50)));
+    h.chooser.answers = {h.Path(name)};
+    h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
+    QVERIFY(!QFile::exists(h.Path(name)));
+    QCOMPARE(h.messages.messages.size(), 1);
+    QCOMPARE(h.messages.messages.front().title, QStringLiteral("出错了"));
+    QVERIFY(h.messages.messages.front().text.contains(QFileInfo(name).suffix()));
   }
 
   // Encoding and writing run off the window's thread: the bar is busy and the cursor says so
@@ -147,11 +261,12 @@ class PictureSaveFlowTest : public QObject {
     h.Click(QStringLiteral("图片预览"));
     QTRY_COMPARE(h.Canvas()->Picture().pixelColor(5, 5), QColor(Qt::red));
     h.messages.answer = answer;
+    h.messages.choice = 0;  // with the edited red square
     h.chooser.answers = {h.folder.path() + QStringLiteral("/./photo.png")};
     h.Click(QStringLiteral("另存为按钮"));
     h.FinishSave();
-    QCOMPARE(h.messages.questions.size(), 1);
-    QCOMPARE(h.messages.questions.front().title, QStringLiteral("替换主图片？"));
+    QCOMPARE(h.messages.questions.size(), 2);
+    QCOMPARE(h.messages.questions.last().title, QStringLiteral("替换主图片？"));
     QCOMPARE(QImage(main).pixelColor(5, 5), answer ? QColor(Qt::red) : QColor(Qt::white));
     QCOMPARE(h.messages.messages.size(), answer ? 1 : 0);
   }

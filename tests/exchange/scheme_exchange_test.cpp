@@ -10,6 +10,7 @@
 
 #include "document/layer_table.h"
 #include "exchange/file_chooser.h"
+#include "exchange/layer_json.h"
 #include "exchange/scheme_workbook.h"
 #include "exchange/xlsx_writer.h"
 #include "fake_file_chooser.h"
@@ -60,13 +61,15 @@ class SchemeExchangeTest : public QObject {
     QTest::addColumn<QString>("main_path");
     QTest::addColumn<QString>("proposal");
     QTest::newRow("windows path") << "C:\\pics\\cat.png"
-                                  << "cat.png.zorv";
+                                  << "cat.zorv";
     QTest::newRow("hint text") << "点击右侧按钮选择或拖放至此编辑框"
                                << "点击右侧按钮选择或拖放至此编辑框.zorv";
     QTest::newRow("trailing backslash") << "C:\\pics\\"
                                         << ".zorv";
     QTest::newRow("unix path") << "/home/me/猫.jpg"
-                               << "猫.jpg.zorv";
+                               << "猫.zorv";
+    QTest::newRow("dots in the name") << "/home/me/shop.v2.heic"
+                                      << "shop.v2.zorv";
   }
   void ExportProposesFileName() {
     QFETCH(QString, main_path);
@@ -80,6 +83,7 @@ class SchemeExchangeTest : public QObject {
     QCOMPARE(request.kind, FileDialogRequest::Kind::kSave);
     QCOMPARE(request.filter, QStringLiteral("Zorv方案 (*.zorv)"));
     QCOMPARE(request.file_name, proposal);
+    // None of these names a file here: the desktop is proposed.
     QCOMPARE(request.directory, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     QVERIFY(request.title.isEmpty());
     QCOMPARE(messages_.Messages(), QVector<RecordedMessage>{});
@@ -176,6 +180,36 @@ class SchemeExchangeTest : public QObject {
                   "成功了..."}}));
   }
 
+  // A main image that names a file here: the workbook is proposed beside it.
+  void ExportProposesTheMainImagesFolder() {
+    const QString main = dir_.filePath(QStringLiteral("photo.jpg"));
+    WriteFile(main, "a photo");
+    LayerTable table;
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ExportSchemeWorkbook(table, main);
+    QCOMPARE(chooser_.requests.front().file_name, QStringLiteral("photo.zorv"));
+    QCOMPARE(chooser_.requests.front().directory, dir_.path());
+  }
+
+  // "导入方案" reads a layer JSON file too; one that is no layer list keeps the table.
+  void ImportReadsLayerJsonFiles() {
+    LayerTable table;
+    table.ReplaceRows(ThreeLayers());
+    const QString json = dir_.filePath(QStringLiteral("layers.json"));
+    WriteFile(json, "\xEF\xBB\xBF" + LayerJsonText(ThreeLayers().mid(1)).toUtf8());
+    const QString broken = dir_.filePath(QStringLiteral("broken.json"));
+    WriteFile(broken, "{\"PicCfg\":");
+    chooser_.answers = {broken, json};
+    SchemeExchange exchange(chooser_, messages_);
+    exchange.ImportByDialog(table);
+    QCOMPARE(table.Rows(), ThreeLayers());
+    QCOMPARE(messages_.Messages().size(), 1);
+    QCOMPARE(messages_.Messages().front().title, QStringLiteral("出错了"));
+    exchange.ImportByDialog(table);
+    QCOMPARE(LayerJsonText(table.Rows()), LayerJsonText(ThreeLayers().mid(1)));
+    QCOMPARE(messages_.Messages().last().title, QStringLiteral("成功了..."));
+  }
+
   // The dialog keeps what the last use set: the export's proposal and folder, a confirmed path.
   void DialogKeepsItsState() {
     LayerTable table;
@@ -195,12 +229,12 @@ class SchemeExchangeTest : public QObject {
     const auto& requests = chooser_.requests;
     QCOMPARE(requests.size(), 5);
     QCOMPARE(requests[0].kind, FileDialogRequest::Kind::kOpen);
-    QCOMPARE(requests[0].filter, QStringLiteral("Zorv方案 (*.zorv)"));
+    QVERIFY(requests[0].filter.contains(QStringLiteral("*.zorv *.json")));
     QVERIFY(requests[0].file_name.isEmpty() && requests[0].directory.isEmpty());
     QCOMPARE(requests[2].kind, FileDialogRequest::Kind::kOpen);
-    QCOMPARE(requests[2].file_name, QStringLiteral("cat.png.zorv"));
+    QCOMPARE(requests[2].file_name, QStringLiteral("cat.zorv"));
     QCOMPARE(requests[2].directory, desktop);
-    QCOMPARE(requests[3].file_name, QStringLiteral("cat.png.zorv"));  // proposed again
+    QCOMPARE(requests[3].file_name, QStringLiteral("cat.zorv"));  // proposed again
     QCOMPARE(requests[4].file_name, exported);
     QCOMPARE(requests[4].directory, desktop);
     QCOMPARE(table.Rows(), ThreeLayers());  // cancels changed nothing

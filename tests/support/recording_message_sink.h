@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "exchange/message_sink.h"
 
@@ -36,10 +37,19 @@ class RecordingMessageSink : public MessageSink {
     return answer;
   }
 
+  int AskChoice(const QString& text, const QString& title, const QStringList& answers, int preset,
+                int /*escape*/) override {
+    questions.append({text, title});
+    choice_answers.append(answers);
+    return choice.value_or(preset);
+  }
+
   const QVector<RecordedMessage>& Messages() const { return messages; }
 
   QVector<RecordedMessage> messages;
   QVector<RecordedMessage> questions;
   std::function<void()> on_message;
   bool answer = false;
+  std::optional<int> choice;            ///< the answer to choice questions; none: their default
+  QVector<QStringList> choice_answers;  ///< the answers each choice question offered
 };

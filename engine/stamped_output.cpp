@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#include "engine/stamped_output.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <utility>
+
+#include "engine/image_codec.h"
+#include "engine/image_format_support.h"
+#include "engine/image_metadata.h"
+#include "engine/jpeg_coding.h"
+#include "engine/prepared_layers.h"
+#include "engine/stamping.h"
+
+namespace {
+
+StampedOutput Failed(const QString& reason) {
+  StampedOutput output;
+  output.failure = reason;
+  return output;
+}
+
+}  // namespace
+
+StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
+                             const OutputEncoding& encoding, CanvasMemory* memory,
+                             ScratchMemory* scratch) {
+  ImageMetadata metadata = ReadImageMetadata(request.input);
+  const QString& digest = encoding.metadata.stamp.list_digest;
+  if (!request.restamp && !digest.isEmpty() && StampedListDigest(metadata) == digest) {
+    StampedOutput output;
+    output.already_stamped = true;
+    return output;
+  }
+  DecodedImage decoded = DecodeImageFileWithReason(request.input, memory);
+  switch (decoded.failure) {
+    case DecodeFailure::kNone:
+      break;
+    case DecodeFailure::kTruncated:
+      return Failed(QStringLiteral("truncated: the file ends before its image data does"));
+    case DecodeFailure::kTooLarge:
+      return Failed(QStringLiteral("too large to decode"));
+    case DecodeFailure::kUnreadable:
+    case DecodeFailure::kNotAnImage: {
+      const QFileInfo info(request.input);
+      if (!info.exists()) return Failed(QStringLiteral("no such file"));
+      if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
+      return Failed(UnreadableImageReason(request.input));
+    }
+  }
+  EncodeOptions options;
+  options.format = request.format;
+  options.may_be_transparent = decoded.image.hasAlphaChannel();
+  options.choice = encoding.metadata;
+  options.metadata = std::move(metadata);
+  options.scratch = scratch;
+  // Caption templates are filled in from this photo, numbered by its place among the inputs.
+  TemplatePhoto photo;
+  if (layers.HasTemplates()) {
+    photo = {ReadPhotoFacts(request.input, decoded.image.size(), options.metadata), request.number};
+  }
+  StampedOutput output;
+  output.cut = layers.CutLayers(decoded.image.size(), photo);
+  if (request.stop_if_cut && !output.cut.isEmpty()) return output;
+  // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
+  std::optional<JpegCoding> input_coding;
+  if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(request.input);
+  options.quality = encoding.quality.value_or(input_coding ? input_coding->quality : 92);
+  options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
+                                                                   : ChromaSubsampling::k444);
+
+  QImage canvas = MakeCanvas(std::move(decoded.image));  // converted in place, not copied
+  layers.Draw(canvas, photo);
+
+  EncodedImage encoded = EncodeImage(canvas, options);
+  if (encoded.bytes.isEmpty()) {
+    output.failure = encoded.error;
+    return output;
+  }
+  output.bytes = std::move(encoded.bytes);
+  output.notes = encoded.notes;
+  for (const QString& dropped : options.metadata.dropped) {
+    output.notes << QStringLiteral("left out %1").arg(dropped);
+  }
+  return output;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "engine/image_encoder.h"
+#include "engine/output_encoding.h"
+#include "engine/stamp_layout.h"
+
+class CanvasMemory;
+class PreparedLayers;
+class ScratchMemory;
+
+/// One image file stamped with a layer list and encoded: what the command line writes for each
+/// input and what the window saves.
+struct StampRequest {
+  QString input;                           ///< the image file to stamp
+  ImageFormat format = ImageFormat::kPng;  ///< of the output
+  /// The input's place among the inputs of a run, from 0: a caption's counter.
+  qint64 number = 0;
+  /// Stop before drawing when a layer would show less than half (the bytes stay empty).
+  bool stop_if_cut = false;
+  /// Stamp an input that carries the stamp record of the encoding's list digest all the same.
+  bool restamp = false;
+};
+
+/// The encoded output, or why there is none.
+struct StampedOutput {
+  QByteArray bytes;      ///< empty when stamping failed (or stopped at a cut layer)
+  QString failure;       ///< why there are no bytes, in English; empty when a cut layer stopped it
+  QVector<CutMark> cut;  ///< the layers the image shows less than half of, in layer order
+  QStringList notes;     ///< remarks on the written image: metadata left out, in English
+  /// The input carries the stamp record of this list already; nothing was drawn (no bytes).
+  bool already_stamped = false;
+};
+
+/// Decodes the input (upright), draws the layers (caption templates filled in from the input,
+/// counted by the request's number) and encodes the result with the input's colour profile and
+/// metadata as the encoding keeps them; JPEG quality and subsampling left open follow the input
+/// JPEG. An input whose stamp record names the encoding's list digest is left alone
+/// (`already_stamped`) unless the request restamps. The decoded image takes its memory from `memory` when given (one per thread), and the
+/// encoder writes into `scratch` when given (one per thread). Safe on several threads at once.
+StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
+                             const OutputEncoding& encoding, CanvasMemory* memory = nullptr,
+                             ScratchMemory* scratch = nullptr);
