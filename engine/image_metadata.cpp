@@ -110,6 +110,62 @@ bool IsGpsExif(const std::string& key) {
 
 bool IsGpsXmp(const std::string& key) { return key.rfind("Xmp.exif.GPS", 0) == 0; }
 
+// XMP that describes a gain map and where it lies after the picture: the gain map is not carried
+// (the output holds its own picture only), and a reader that followed these would find none.
+bool IsGainMapXmp(const std::string& key) {
+  for (const char* prefix :
+       {"Xmp.hdrgm.", "Xmp.GContainer.", "Xmp.Container.", "Xmp.HDRGainMap."}) {
+    if (key.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The resolution as EXIF gives it: X and Y resolution, in the unit of ResolutionUnit (inches
+// where it is missing, as EXIF says).
+std::optional<ImageResolution> ExifResolution(const Exiv2::ExifData& exif) {
+  const auto number = [&exif](const char* key) -> double {
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    if (found == exif.end() || found->count() == 0) return 0;
+    const Exiv2::Rational value = found->toRational(0);
+    return value.second > 0 && value.first > 0 ? double(value.first) / value.second : 0;
+  };
+  const double x = number("Exif.Image.XResolution");
+  const double y = number("Exif.Image.YResolution");
+  if (x <= 0 || y <= 0) return std::nullopt;
+  const auto unit = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+  const long code = unit == exif.end() || unit->count() == 0 ? 2 : unit->toLong(0);
+  if (code != 1 && code != 2 && code != 3) return std::nullopt;
+  const ResolutionUnit units[] = {ResolutionUnit::kNone, ResolutionUnit::kInch,
+                                  ResolutionUnit::kCentimetre};
+  return ImageResolution{units[code - 1], x, y};
+}
+
+Exiv2::URational ExifRational(double value) {
+  const double rounded = std::round(value);
+  if (std::abs(value - rounded) < 1e-6) return {static_cast<uint32_t>(rounded), 1};
+  return {static_cast<uint32_t>(std::lround(value * 100)), 100};
+}
+
+// Sets the resolution in EXIF that holds none.
+void AddExifResolution(Exiv2::ExifData& exif, const ImageResolution& resolution) {
+  if (exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) != exif.end()) return;
+  exif["Exif.Image.XResolution"] = ExifRational(resolution.x);
+  exif["Exif.Image.YResolution"] = ExifRational(resolution.y);
+  const uint16_t unit = resolution.unit == ResolutionUnit::kInch         ? 2
+                        : resolution.unit == ResolutionUnit::kCentimetre ? 3
+                                                                         : 1;
+  exif["Exif.Image.ResolutionUnit"] = unit;
+}
+
+bool IsWebp(const QByteArray& encoded) {
+  return encoded.startsWith("RIFF") && encoded.mid(8, 4) == "WEBP";
+}
+
+bool IsTiff(const QByteArray& encoded) {
+  return encoded.startsWith(QByteArrayView("II*\0", 4)) ||
+         encoded.startsWith(QByteArrayView("MM\0*", 4));
+}
+
 Exiv2::ExifData OutputExif(const ImageMetadata::Blocks& blocks, const QSize& size, bool no_gps) {
   Exiv2::ExifData exif = blocks.exif;
   if (exif.empty()) return exif;
@@ -128,6 +184,7 @@ Exiv2::XmpData OutputXmp(const ImageMetadata::Blocks& blocks, const QSize& size,
   SetXmpIfPresent(xmp, "Xmp.exif.PixelXDimension", static_cast<uint32_t>(size.width()));
   SetXmpIfPresent(xmp, "Xmp.exif.PixelYDimension", static_cast<uint32_t>(size.height()));
   if (no_gps) EraseWhere(xmp, IsGpsXmp);
+  EraseWhere(xmp, IsGainMapXmp);
   return xmp;
 }
 
@@ -179,7 +236,8 @@ QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg, bool* ended = nullp
 QByteArray JpegHead(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray head;
+  QByteArray head = file.read(2);
+  if (head != "\xFF\xD8") return {};
   for (qint64 chunk = 64 * 1024;; chunk *= 4) {
     const QByteArray more = file.read(chunk);
     head.append(more);
@@ -239,6 +297,11 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
   if (!image.xmpPacket().empty() && blocks->xmp.empty()) {
     metadata.dropped << QStringLiteral("XMP (not XML)");
   }
+  if (std::any_of(blocks->xmp.begin(), blocks->xmp.end(),
+                  [](const Exiv2::Xmpdatum& datum) { return IsGainMapXmp(datum.key()); })) {
+    metadata.dropped << QStringLiteral("the gain map (an image of its own after the picture)");
+  }
+  metadata.resolution = ExifResolution(blocks->exif);
   if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(JpegHead(path)) &&
       !metadata.dropped.join(' ').contains("EXIF")) {
     metadata.dropped << QStringLiteral("EXIF (unreadable)");
@@ -246,6 +309,36 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
   if (!blocks->exif.empty() || !blocks->xmp.empty() || !blocks->iptc.empty()) {
     blocks->turned_upright = DecoderTurnsUpright(path);
     metadata.blocks = std::move(blocks);
+  }
+}
+
+// A JPEG's own segments and JFIF density, or a PNG's pHYs. A JFIF density with a unit comes
+// before the EXIF resolution, which comes before a JFIF aspect ratio.
+void ReadResolutionAndSegments(const QString& path, ImageMetadata& metadata) {
+  const QByteArray jpeg = JpegHead(path);
+  if (jpeg.isEmpty()) {
+    if (metadata.resolution) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) metadata.resolution = PngResolution(file.read(64 * 1024));
+    return;
+  }
+  JpegHeadFacts facts = ReadJpegHead(jpeg);
+  metadata.segments = std::move(facts.kept);
+  metadata.dropped << facts.left_out;
+  // Photoshop's resources go through the metadata step, which refuses the whole output when
+  // they are not whole: such resources are left out.
+  QByteArray resources;
+  for (const JpegMarkerSegment& segment : metadata.segments) {
+    if (IsPhotoshopSegment(segment)) resources += segment.payload.mid(14);
+  }
+  if (!resources.isEmpty() &&
+      !Exiv2::Photoshop::valid(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
+                               static_cast<long>(resources.size()))) {
+    metadata.segments.removeIf(IsPhotoshopSegment);
+    metadata.dropped << QStringLiteral("Photoshop resources (damaged)");
+  }
+  if (facts.density && (facts.density->unit != ResolutionUnit::kNone || !metadata.resolution)) {
+    metadata.resolution = facts.density;
   }
 }
 
@@ -292,6 +385,7 @@ ImageMetadata ReadImageMetadata(const QString& path) {
       metadata.dropped << QStringLiteral("unreadable metadata (%1)").arg(warning);
     }
   }
+  ReadResolutionAndSegments(path, metadata);
   metadata.dropped.removeDuplicates();
   return metadata;
 }
@@ -299,7 +393,13 @@ ImageMetadata ReadImageMetadata(const QString& path) {
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
                         const QSize& size, const MetadataChoice& choice, QString* error) {
   const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
-  if (!carry_blocks && icc.isEmpty()) return true;
+  const bool has_resolution =
+      metadata.resolution && metadata.resolution->unit != ResolutionUnit::kNone;
+  // WebP keeps a resolution in its EXIF only; TIFF's resolution tags are the EXIF's own, so
+  // EXIF without them would take the encoder's away.
+  const bool webp_resolution = has_resolution && IsWebp(encoded);
+  const bool tiff_resolution = has_resolution && carry_blocks && IsTiff(encoded);
+  if (!carry_blocks && icc.isEmpty() && !webp_resolution) return true;
   PrepareLibraryOnce();
   QStringList warnings;
   try {
@@ -314,9 +414,12 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
                              static_cast<long>(icc.size()));
       target->setIccProfile(profile, false);
     }
+    Exiv2::ExifData exif;
+    if (carry_blocks) exif = OutputExif(*metadata.blocks, size, choice.strip_gps);
+    if (webp_resolution || tiff_resolution) AddExifResolution(exif, *metadata.resolution);
+    if (carry_blocks || webp_resolution) target->setExifData(exif);
     if (carry_blocks) {
       const ImageMetadata::Blocks& blocks = *metadata.blocks;
-      target->setExifData(OutputExif(blocks, size, choice.strip_gps));
       Exiv2::XmpData xmp = OutputXmp(blocks, size, choice.strip_gps);
       // WebP has no place for IPTC: its values travel in the XMP.
       const bool holds_iptc = target->mimeType() != "image/webp";

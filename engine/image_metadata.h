@@ -6,21 +6,35 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 #include <optional>
 
-/// EXIF, XMP and IPTC of an image file, as read, for outputs to carry. The ICC profile travels
-/// with the decoded QImage (its QColorSpace), not here. A value type; copies share the blocks.
+#include "engine/image_resolution.h"
+#include "engine/jpeg_segments.h"
+
+/// EXIF, XMP and IPTC of an image file, its resolution and a JPEG's own segments, as read, for
+/// outputs to carry. The ICC profile travels with the decoded QImage (its QColorSpace), not here.
+/// A value type; copies share the blocks.
 struct ImageMetadata {
   struct Blocks;  ///< the metadata library's own form, private to image_metadata.cpp
   std::shared_ptr<const Blocks> blocks;  ///< null when the file holds none of the three
-  QStringList dropped;                   ///< blocks left out as unreadable, each as "XMP (not XML)"
+  /// Blocks left out as unreadable, each as "XMP (not XML)", and parts no output can carry.
+  QStringList dropped;
+  /// A JPEG's comments and APPn segments that a JPEG output carries as they were, in file order
+  /// (see JpegHeadFacts::kept).
+  QVector<JpegMarkerSegment> segments;
+  /// As the file states it: a JPEG's JFIF density with a unit, else the EXIF resolution, else
+  /// a PNG's pHYs, else a JFIF aspect ratio; none when the file states none.
+  std::optional<ImageResolution> resolution;
 };
 
 /// Which of the carried metadata an output keeps.
 struct MetadataChoice {
-  bool strip_metadata = false;  ///< drop EXIF, XMP and IPTC (the colour profile stays)
-  bool strip_gps = false;       ///< drop the GPS position only
+  /// Drop EXIF, XMP, IPTC and a JPEG's comments and segments (the colour profile and the
+  /// resolution stay).
+  bool strip_metadata = false;
+  bool strip_gps = false;  ///< drop the GPS position only
 };
 
 /// Reads the metadata of the image file at `path`. A block that cannot be read is left out and
@@ -42,7 +56,10 @@ std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key)
 /// Writes the metadata into the encoded image `encoded` (JPEG, PNG, WebP or TIFF), made true for
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
 /// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.
-/// `icc`, when not empty, is written as the colour profile. False with a reason in `error`
+/// `icc`, when not empty, is written as the colour profile. A WebP output gets the resolution
+/// in its EXIF where that holds none, stripped or not (it has no other place for it), and so
+/// does carried EXIF in TIFF. The XMP
+/// that points to a gain map, which no output carries, is left out. False with a reason in `error`
 /// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
                         const QSize& size, const MetadataChoice& choice, QString* error);
