@@ -161,11 +161,6 @@ bool IsWebp(const QByteArray& encoded) {
   return encoded.startsWith("RIFF") && encoded.mid(8, 4) == "WEBP";
 }
 
-bool IsTiff(const QByteArray& encoded) {
-  return encoded.startsWith(QByteArrayView("II*\0", 4)) ||
-         encoded.startsWith(QByteArrayView("MM\0*", 4));
-}
-
 Exiv2::ExifData OutputExif(const ImageMetadata::Blocks& blocks, const QSize& size, bool no_gps) {
   Exiv2::ExifData exif = blocks.exif;
   if (exif.empty()) return exif;
@@ -395,10 +390,8 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
   const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
   const bool has_resolution =
       metadata.resolution && metadata.resolution->unit != ResolutionUnit::kNone;
-  // WebP keeps a resolution in its EXIF only; TIFF's resolution tags are the EXIF's own, so
-  // EXIF without them would take the encoder's away.
+  // WebP keeps a resolution in its EXIF only.
   const bool webp_resolution = has_resolution && IsWebp(encoded);
-  const bool tiff_resolution = has_resolution && carry_blocks && IsTiff(encoded);
   if (!carry_blocks && icc.isEmpty() && !webp_resolution) return true;
   PrepareLibraryOnce();
   QStringList warnings;
@@ -416,7 +409,7 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
     }
     Exiv2::ExifData exif;
     if (carry_blocks) exif = OutputExif(*metadata.blocks, size, choice.strip_gps);
-    if (webp_resolution || tiff_resolution) AddExifResolution(exif, *metadata.resolution);
+    if (webp_resolution) AddExifResolution(exif, *metadata.resolution);
     if (carry_blocks || webp_resolution) target->setExifData(exif);
     if (carry_blocks) {
       const ImageMetadata::Blocks& blocks = *metadata.blocks;

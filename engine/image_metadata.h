@@ -57,8 +57,7 @@ std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key)
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
 /// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.
 /// `icc`, when not empty, is written as the colour profile. A WebP output gets the resolution
-/// in its EXIF where that holds none, stripped or not (it has no other place for it), and so
-/// does carried EXIF in TIFF. The XMP
+/// in its EXIF where that holds none, stripped or not (it has no other place for it). The XMP
 /// that points to a gain map, which no output carries, is left out. False with a reason in `error`
 /// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
