@@ -120,6 +120,13 @@ bool IsGainMapXmp(const std::string& key) {
   return false;
 }
 
+// XMP that describes what the extended XMP held (the picture as taken, its depth map), which is
+// not carried either.
+bool IsGainMapOrExtendedXmp(const std::string& key) {
+  if (IsGainMapXmp(key) || key == "Xmp.xmpNote.HasExtendedXMP") return true;
+  return key.rfind("Xmp.GImage.", 0) == 0 || key.rfind("Xmp.GDepth.", 0) == 0;
+}
+
 // The resolution as EXIF gives it: X and Y resolution, in the unit of ResolutionUnit (inches
 // where it is missing, as EXIF says).
 std::optional<ImageResolution> ExifResolution(const Exiv2::ExifData& exif) {
@@ -179,7 +186,7 @@ Exiv2::XmpData OutputXmp(const ImageMetadata::Blocks& blocks, const QSize& size,
   SetXmpIfPresent(xmp, "Xmp.exif.PixelXDimension", static_cast<uint32_t>(size.width()));
   SetXmpIfPresent(xmp, "Xmp.exif.PixelYDimension", static_cast<uint32_t>(size.height()));
   if (no_gps) EraseWhere(xmp, IsGpsXmp);
-  EraseWhere(xmp, IsGainMapXmp);
+  EraseWhere(xmp, IsGainMapOrExtendedXmp);
   return xmp;
 }
 
@@ -326,14 +333,33 @@ void ReadResolutionAndSegments(const QString& path, ImageMetadata& metadata) {
   for (const JpegMarkerSegment& segment : metadata.segments) {
     if (IsPhotoshopSegment(segment)) resources += segment.payload.mid(14);
   }
-  if (!resources.isEmpty() &&
-      !Exiv2::Photoshop::valid(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
-                               static_cast<long>(resources.size()))) {
-    metadata.segments.removeIf(IsPhotoshopSegment);
-    metadata.dropped << QStringLiteral("Photoshop resources (damaged)");
-  }
   if (facts.density && (facts.density->unit != ResolutionUnit::kNone || !metadata.resolution)) {
     metadata.resolution = facts.density;
+  }
+  if (resources.isEmpty()) return;
+  metadata.segments.removeIf(IsPhotoshopSegment);
+  if (!Exiv2::Photoshop::valid(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
+                               static_cast<long>(resources.size()))) {
+    metadata.dropped << QStringLiteral("Photoshop resources (damaged)");
+    return;
+  }
+  // Photoshop's thumbnails show the unstamped picture: left out as the EXIF one is.
+  for (const uint16_t thumbnail : {uint16_t{0x0409}, uint16_t{0x040C}}) {
+    const Exiv2::byte* record = nullptr;
+    uint32_t header = 0;
+    uint32_t size = 0;
+    while (Exiv2::Photoshop::locateIrb(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
+                                       static_cast<long>(resources.size()), thumbnail, &record,
+                                       &header, &size) == 0) {
+      const qsizetype at = record - reinterpret_cast<const Exiv2::byte*>(resources.constData());
+      resources.remove(at, qsizetype(header) + size + (size & 1));
+    }
+  }
+  // Back in segments as large as they may be, after the others.
+  constexpr qsizetype kLargest = 0xFFFF - 2 - 14;
+  for (qsizetype at = 0; at < resources.size(); at += kLargest) {
+    metadata.segments.append(
+        {0xED, QByteArray("Photoshop 3.0\0", 14) + resources.mid(at, kLargest)});
   }
 }
 

@@ -82,6 +82,13 @@ JpegHeadFacts ReadJpegHead(QByteArrayView jpeg) {
         if (facts.left_out.isEmpty()) {
           facts.left_out << QStringLiteral("the MPF index and the images it lists");
         }
+      } else if (marker == kApp1 &&
+                 Starts(payload, QByteArrayView("http://ns.adobe.com/xmp/extension/\0", 35))) {
+        // The rest of a long XMP: phones keep the unstamped picture and its depth map there.
+        const QString note = QStringLiteral(
+            "the extended XMP (a phone keeps the picture as "
+            "taken or its depth map there)");
+        if (!facts.left_out.contains(note)) facts.left_out << note;
       } else if (!WrittenElsewhere(marker, payload)) {
         facts.kept.append({marker, payload});
       }

@@ -23,7 +23,8 @@ struct JpegMarkerSegment {
 struct JpegHeadFacts {
   /// The comments and APPn segments a JPEG output carries as they were, in file order: all but
   /// those the encoder writes itself (JFIF, Adobe), those the metadata step rewrites (EXIF, XMP,
-  /// ICC profile), JFIF thumbnails (they show the unstamped picture) and the MPF index.
+  /// ICC profile), JFIF thumbnails and extended XMP (they may show the unstamped picture) and
+  /// the MPF index.
   QVector<JpegMarkerSegment> kept;
   std::optional<ImageResolution> density;  ///< the JFIF density, when the file has a JFIF header
   QStringList left_out;                    ///< what cannot be carried, for a person to read

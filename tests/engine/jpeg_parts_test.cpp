@@ -26,6 +26,9 @@ QByteArray Bytes(const char (&text)[N]) {
   return QByteArray(text, N - 1);
 }
 
+// A Photoshop thumbnail resource: a picture of the unstamped photo.
+const QByteArray kThumbnailResource = Bytes("8BIM\x04\x0C\0\0\0\0\0\x04\xFF\xD8\xFF\xD9");
+
 // What cameras, phones and editors leave in a JPEG besides EXIF and XMP.
 QVector<JpegMarkerSegment> CameraSegments() {
   return {
@@ -33,13 +36,17 @@ QVector<JpegMarkerSegment> CameraSegments() {
       {0xE0, Bytes("Ocad$Rev: 14797 $\0")},  // a maker's APP0
       {0xE2, Bytes("MPF\0MM\0*\0\0\0\x08\0\x01\xB0\0\0\x07\0\0\0\x04"
                    "0100")},
+      {0xE1, Bytes("http://ns.adobe.com/xmp/extension/\0"
+                   "0123456789ABCDEF0123456789ABCDEF"
+                   "\0\0\0\x05\0\0\0\0<xmp>")},
       {0xE3, Bytes("META\0\0\x01\x02\x03\x04")},
       {0xE2, Bytes("FPXR\0\0\x01\x02")},  // FlashPix, not a profile
       {0xEE, Bytes("Adobe\0\x64\0\0\0\0\x01")},
-      // Photoshop's resources beyond IPTC: a resolution resource.
+      // Photoshop's resources beyond IPTC: resolution, and a thumbnail.
       {0xED, Bytes("Photoshop 3.0\0"
                    "8BIM\x03\xED\0\0\0\0\0\x10"
-                   "\0\x48\0\0\0\x01\0\x01\0\x48\0\0\0\x01\0\x01")},
+                   "\0\x48\0\0\0\x01\0\x01\0\x48\0\0\0\x01\0\x01") +
+                 kThumbnailResource},
       {0xFE, QByteArray("second comment")},
   };
 }
@@ -50,7 +57,9 @@ QVector<JpegMarkerSegment> Carried(const QVector<JpegMarkerSegment>& segments) {
   for (const JpegMarkerSegment& segment : segments) {
     const bool mpf = segment.payload.startsWith(Bytes("MPF\0"));
     const bool adobe = segment.marker == 0xEE;
-    if (!mpf && !adobe) carried.append(segment);
+    if (mpf || adobe) continue;
+    carried.append(segment);
+    carried.last().payload.replace(kThumbnailResource, QByteArray());
   }
   return carried;
 }
@@ -151,7 +160,9 @@ class JpegPartsTest : public QObject {
     options.metadata = ReadImageMetadata(input);
     options.choice.strip_metadata = strip;
     QCOMPARE(options.metadata.dropped,
-             QStringList{QStringLiteral("the MPF index and the images it lists")});
+             QStringList({"the MPF index and the images it lists",
+                          "the extended XMP (a phone keeps the picture as taken or its depth map "
+                          "there)"}));
     QImage canvas = MakeCanvas(DecodeImageFile(input));
     if (blocks) canvas.setColorSpace(QColorSpace::DisplayP3);
     const EncodedImage encoded = EncodeImage(canvas, options);
@@ -166,6 +177,7 @@ class JpegPartsTest : public QObject {
     QCOMPARE(SegmentsOf(output, 0xE1, "http://ns.adobe.com/xap/").size(), blocks && !strip ? 1 : 0);
     QCOMPARE(SegmentsOf(output, 0xE2, "ICC_PROFILE").size(), blocks ? 1 : 0);
     QVERIFY(SegmentsOf(output, 0xEE).isEmpty());
+    QVERIFY(SegmentsOf(output, 0xE1, "http://ns.adobe.com/xmp/extension/").isEmpty());
     if (blocks && !strip) {
       // The IPTC went into the carried Photoshop segment, beside its other resources.
       auto image = Exiv2::ImageFactory::open(
@@ -176,6 +188,30 @@ class JpegPartsTest : public QObject {
       QCOMPARE(image->exifData()["Exif.Image.Make"].toString(), std::string("ImarokTestCam"));
     }
     QCOMPARE(DecodeImageBytesWithReason(output).image.size(), QSize(48, 32));
+  }
+
+  // Photoshop resources that are not whole would make the metadata step refuse the output's
+  // whole metadata: they are left out, with a note, and the EXIF is written.
+  void DamagedPhotoshopResourcesLeftOut() {
+    const QString path = dir_.filePath(QStringLiteral("damaged.jpg"));
+    QFile::remove(path);
+    QVERIFY(!WriteFile(path, MakeJpeg(JpegFixture{})).isEmpty());
+    AddMetadataBlocks(path);
+    QByteArray jpeg = ReadFileBytes(path);
+    // A resource that claims more data than there is.
+    InsertAfterAppSegments(jpeg, {{0xED, Bytes("Photoshop 3.0\0"
+                                               "8BIM\x03\xED\0\0\0\0\x40\0")}});
+    QFile::remove(path);
+    QVERIFY(!WriteFile(path, jpeg).isEmpty());
+
+    EncodeOptions options;
+    options.format = ImageFormat::kJpeg;
+    options.metadata = ReadImageMetadata(path);
+    QVERIFY2(options.metadata.dropped.contains("Photoshop resources (damaged)"),
+             qPrintable(options.metadata.dropped.join(';')));
+    const EncodedImage encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
+    QVERIFY2(encoded.notes.isEmpty(), qPrintable(encoded.notes.join(';')));
+    QCOMPARE(SegmentsOf(encoded.bytes, 0xE1, "Exif").size(), 1);
   }
 
   // The resolution an input states is stated by every output format, stripped or not.
