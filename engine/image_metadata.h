@@ -22,7 +22,8 @@ struct ImageMetadata {
   /// Blocks left out as unreadable, each as "XMP (not XML)", and parts no output can carry.
   QStringList dropped;
   /// A JPEG's comments and APPn segments that a JPEG output carries as they were, in file order
-  /// (see JpegHeadFacts::kept).
+  /// (see JpegHeadFacts::kept), Photoshop's resources last, without their thumbnails, and left
+  /// out when they are damaged.
   QVector<JpegMarkerSegment> segments;
   /// As the file states it: a JPEG's JFIF density with a unit, else the EXIF resolution, else
   /// a PNG's pHYs, else a JFIF aspect ratio; none when the file states none.
