@@ -57,13 +57,14 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("N|same"), QStringLiteral("92"));
   const QCommandLineOption subsampling_option(
       QStringLiteral("subsampling"),
-      QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 420 makes "
-                     "smaller files (default: as the input JPEG; 444 for other inputs)."),
-      QStringLiteral("444|420"));
+      QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 422 halves "
+                     "the colour across, 420 makes the smallest files (default: as the input "
+                     "JPEG, 4:4:0 and 4:1:1 included; 444 for other inputs)."),
+      QStringLiteral("444|422|420"));
   const QCommandLineOption strip_metadata_option(
       QStringLiteral("strip-metadata"),
-      QStringLiteral("Write no EXIF, XMP or IPTC, nor the record that Imarok stamped the image "
-                     "(the colour profile stays)."));
+      QStringLiteral("Write no EXIF, XMP, IPTC, JPEG comments or camera segments, nor the record "
+                     "that Imarok stamped the image (the colour profile and the resolution stay)."));
   const QCommandLineOption restamp_option(
       QStringLiteral("restamp"),
       QStringLiteral("Stamp inputs that carry the record of being stamped with this layer list "
@@ -207,10 +208,12 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
     const QString subsampling = parser.value(subsampling_option);
     if (subsampling == QLatin1String("444")) {
       encoding.subsampling = ChromaSubsampling::k444;
+    } else if (subsampling == QLatin1String("422")) {
+      encoding.subsampling = ChromaSubsampling::k422;
     } else if (subsampling == QLatin1String("420")) {
       encoding.subsampling = ChromaSubsampling::k420;
     } else {
-      return usage_error(QStringLiteral("--subsampling must be 444 or 420."));
+      return usage_error(QStringLiteral("--subsampling must be 444, 422 or 420."));
     }
   }
   encoding.metadata.strip_metadata = parser.isSet(strip_metadata_option);

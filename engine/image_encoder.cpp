@@ -2,16 +2,13 @@
 // Copyright 2026 the Imarok authors
 #include "engine/image_encoder.h"
 
-#include <turbojpeg.h>
-
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
-#include <algorithm>
-#include <limits>
-#include <memory>
+#include <optional>
 
 #include "engine/image_codec.h"
+#include "engine/jpeg_writer.h"
 
 namespace {
 
@@ -43,69 +40,52 @@ QByteArray WriteWithQt(const QImage& image, const char* format, int quality, int
   return writer.write(image) ? bytes : QByteArray();
 }
 
-struct TurboJpegDestroy {
-  void operator()(void* handle) const { tjDestroy(handle); }
-};
+// A view of the image's pixels (no copy) that states the resolution, where it states another;
+// lives no longer than the image.
+QImage WithResolution(const QImage& image, const std::optional<ImageResolution>& resolution) {
+  if (!resolution) return image;
+  const int x = DotsPerMeterX(*resolution);
+  const int y = DotsPerMeterY(*resolution);
+  if (x <= 0 || y <= 0 || (image.dotsPerMeterX() == x && image.dotsPerMeterY() == y)) return image;
+  QImage view(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+              image.format());
+  view.setColorTable(image.colorTable());
+  view.setColorSpace(image.colorSpace());
+  view.setOffset(image.offset());
+  for (const QString& key : image.textKeys()) view.setText(key, image.text(key));
+  view.setDotsPerMeterX(x);
+  view.setDotsPerMeterY(y);
+  return view;
+}
 
-// libjpeg-turbo directly: Qt's writer always subsamples chroma 4:2:0.
-QByteArray WriteJpeg(const QImage& opaque, int quality, ChromaSubsampling subsampling,
-                     ScratchMemory* scratch, QString* error) {
-  QImage pixels = opaque;
-  if (pixels.format() != QImage::Format_RGB32 &&
-      pixels.format() != QImage::Format_ARGB32_Premultiplied &&
-      pixels.format() != QImage::Format_ARGB32) {
-    pixels = pixels.convertToFormat(QImage::Format_RGB32);
+QByteArray WriteJpegOf(const QImage& image, const EncodeOptions& options, QString* error) {
+  JpegWriteSettings settings;
+  settings.quality = options.quality;
+  settings.subsampling = options.subsampling;
+  if (options.metadata.resolution) settings.density = *options.metadata.resolution;
+  // Photoshop's resources go in first: the metadata step writes the IPTC among them.
+  if (!options.choice.strip_metadata) {
+    for (const JpegMarkerSegment& segment : options.metadata.segments) {
+      if (IsPhotoshopSegment(segment)) settings.segments.append(segment);
+    }
   }
-  const std::unique_ptr<void, TurboJpegDestroy> compressor(tjInitCompress());
-  if (!compressor) {
-    *error = QString::fromUtf8(tjGetErrorStr2(nullptr));
-    return {};
-  }
-  // A 32-bit pixel is one native-endian word 0xAARRGGBB.
-  const int pixel_format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
-  const int sampling = subsampling == ChromaSubsampling::k444 ? TJSAMP_444 : TJSAMP_420;
-  // Written into a buffer sized for the worst case: the library would start with 4 KB and copy
-  // into ever larger buffers. Only the written part is ever touched. With a scratch buffer the
-  // bytes are copied out of it (its pages faulted in once for a whole batch); without, they are
-  // written straight into the bytes returned and the rest is given back.
-  const unsigned long capacity = tjBufSize(pixels.width(), pixels.height(), sampling);
-  if (capacity == static_cast<unsigned long>(-1) ||
-      capacity > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max())) {
-    *error = QString::fromUtf8(tjGetErrorStr2(nullptr));
-    return {};
-  }
-  QByteArray jpeg;
-  unsigned char* out = scratch ? scratch->Bytes(capacity) : nullptr;
-  if (!out) {
-    jpeg = QByteArray(static_cast<qsizetype>(capacity), Qt::Uninitialized);
-    out = reinterpret_cast<unsigned char*>(jpeg.data());
-  }
-  unsigned long size = capacity;
-  if (tjCompress2(compressor.get(), pixels.constBits(), pixels.width(),
-                  static_cast<int>(pixels.bytesPerLine()), pixels.height(), pixel_format, &out,
-                  &size, sampling, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0) {
-    *error = QString::fromUtf8(tjGetErrorStr2(compressor.get()));
-    return {};
-  }
-  if (jpeg.isNull()) return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
-  jpeg.resize(static_cast<qsizetype>(size));
-  jpeg.squeeze();
-  return jpeg;
+  return WriteJpeg(options.may_be_transparent ? FlattenOnWhite(image) : image, settings,
+                   options.scratch, error);
 }
 
 QByteArray WritePixels(const QImage& image, const EncodeOptions& options, QString* error) {
   switch (options.format) {
     case ImageFormat::kPng:
-      return BitmapToPng(image);
+      return BitmapToPng(WithResolution(image, options.metadata.resolution));
     case ImageFormat::kJpeg:
-      return WriteJpeg(options.may_be_transparent ? FlattenOnWhite(image) : image, options.quality,
-                       options.subsampling, options.scratch, error);
+      return WriteJpegOf(image, options, error);
     case ImageFormat::kWebp:
       return WriteWithQt(image, "webp", options.quality, -1);
-    case ImageFormat::kTiff:
-      return WriteWithQt(
-          options.may_be_transparent ? image : image.convertToFormat(QImage::Format_RGB32), "tiff",
-          -1, kTiffLzw);
+    case ImageFormat::kTiff: {
+      const QImage pixels =
+          options.may_be_transparent ? image : image.convertToFormat(QImage::Format_RGB32);
+      return WriteWithQt(WithResolution(pixels, options.metadata.resolution), "tiff", -1, kTiffLzw);
+    }
     case ImageFormat::kBmp:
       return WriteWithQt(options.may_be_transparent ? FlattenOnWhite(image) : image, "bmp", -1, -1);
   }
@@ -137,6 +117,15 @@ EncodedImage EncodeImage(const QImage& image, const EncodeOptions& options) {
   if (!EmbedImageMetadata(encoded.bytes, options.metadata, icc, image.size(), options.choice,
                           &reason)) {
     encoded.notes << QStringLiteral("written without its metadata (%1)").arg(reason);
+  }
+  // The comments and makers' segments go in last: the metadata step would move a comment and
+  // end it with a zero byte.
+  if (options.format == ImageFormat::kJpeg && !options.choice.strip_metadata) {
+    QVector<JpegMarkerSegment> rest;
+    for (const JpegMarkerSegment& segment : options.metadata.segments) {
+      if (!IsPhotoshopSegment(segment)) rest.append(segment);
+    }
+    InsertAfterAppSegments(encoded.bytes, rest);
   }
   return encoded;
 }

@@ -14,8 +14,9 @@
 enum class ImageFormat { kPng, kJpeg, kWebp, kTiff, kBmp };
 
 /// How JPEG keeps colour detail: 4:4:4 keeps every pixel's colour (thin coloured text stays
-/// sharp), 4:2:0 one colour per 2 × 2 pixels (smaller files).
-enum class ChromaSubsampling { k444, k420 };
+/// sharp), 4:2:2 one colour per 2 × 1 pixels, 4:2:0 one per 2 × 2 (smaller files), 4:4:0 one per
+/// 1 × 2 and 4:1:1 one per 4 × 1 (as some cameras and scanners write).
+enum class ChromaSubsampling { k444, k422, k420, k440, k411 };
 
 /// How EncodeImage writes an image.
 struct EncodeOptions {
@@ -25,7 +26,9 @@ struct EncodeOptions {
   /// False when the image is known to be opaque: formats without alpha (JPEG, BMP) then skip
   /// laying it on white.
   bool may_be_transparent = true;
-  ImageMetadata metadata;  ///< EXIF, XMP and IPTC to carry (the profile comes with the image)
+  /// EXIF, XMP, IPTC, resolution and a JPEG's own segments to carry (the profile comes with
+  /// the image)
+  ImageMetadata metadata;
   MetadataChoice choice;
   /// Where the JPEG encoder writes before the bytes are copied out; a batch keeps one per worker.
   /// Null: a buffer of its own each time.
@@ -40,8 +43,11 @@ struct EncodedImage {
 };
 
 /// Encodes the image in the format, with its colour profile (its QColorSpace) and the metadata
-/// of the options. An image with transparent parts is laid on white for JPEG and BMP. Metadata
-/// that cannot be written leaves the image written without it, with a note. Safe on any thread.
+/// of the options: its resolution in every format that holds one (JPEG's JFIF density, PNG's
+/// pHYs, TIFF's resolution tags, WebP's EXIF), and for JPEG the input's comments and segments.
+/// Stripping keeps the profile and the resolution only. An image with transparent parts is laid
+/// on white for JPEG and BMP. Metadata that cannot be written leaves the image written without
+/// it, with a note. Safe on any thread.
 EncodedImage EncodeImage(const QImage& image, const EncodeOptions& options);
 
 /// The format a file name's suffix names (png, jpg, jpeg, webp, tif, tiff, bmp); false for others.

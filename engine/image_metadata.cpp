@@ -115,6 +115,64 @@ bool IsGpsExif(const std::string& key) {
 
 bool IsGpsXmp(const std::string& key) { return key.rfind("Xmp.exif.GPS", 0) == 0; }
 
+// XMP that describes a gain map and where it lies after the picture: the gain map is not carried
+// (the output holds its own picture only), and a reader that followed these would find none.
+bool IsGainMapXmp(const std::string& key) {
+  for (const char* prefix :
+       {"Xmp.hdrgm.", "Xmp.GContainer.", "Xmp.Container.", "Xmp.HDRGainMap."}) {
+    if (key.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// XMP that describes what the extended XMP held (the picture as taken, its depth map), which is
+// not carried either.
+bool IsGainMapOrExtendedXmp(const std::string& key) {
+  if (IsGainMapXmp(key) || key == "Xmp.xmpNote.HasExtendedXMP") return true;
+  return key.rfind("Xmp.GImage.", 0) == 0 || key.rfind("Xmp.GDepth.", 0) == 0;
+}
+
+// The resolution as EXIF gives it: X and Y resolution, in the unit of ResolutionUnit (inches
+// where it is missing, as EXIF says).
+std::optional<ImageResolution> ExifResolution(const Exiv2::ExifData& exif) {
+  const auto number = [&exif](const char* key) -> double {
+    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    if (found == exif.end() || found->count() == 0) return 0;
+    const Exiv2::Rational value = found->toRational(0);
+    return value.second > 0 && value.first > 0 ? double(value.first) / value.second : 0;
+  };
+  const double x = number("Exif.Image.XResolution");
+  const double y = number("Exif.Image.YResolution");
+  if (x <= 0 || y <= 0) return std::nullopt;
+  const auto unit = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+  const long code = unit == exif.end() || unit->count() == 0 ? 2 : unit->toLong(0);
+  if (code != 1 && code != 2 && code != 3) return std::nullopt;
+  const ResolutionUnit units[] = {ResolutionUnit::kNone, ResolutionUnit::kInch,
+                                  ResolutionUnit::kCentimetre};
+  return ImageResolution{units[code - 1], x, y};
+}
+
+Exiv2::URational ExifRational(double value) {
+  const double rounded = std::round(value);
+  if (std::abs(value - rounded) < 1e-6) return {static_cast<uint32_t>(rounded), 1};
+  return {static_cast<uint32_t>(std::lround(value * 100)), 100};
+}
+
+// Sets the resolution in EXIF that holds none.
+void AddExifResolution(Exiv2::ExifData& exif, const ImageResolution& resolution) {
+  if (exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) != exif.end()) return;
+  exif["Exif.Image.XResolution"] = ExifRational(resolution.x);
+  exif["Exif.Image.YResolution"] = ExifRational(resolution.y);
+  const uint16_t unit = resolution.unit == ResolutionUnit::kInch         ? 2
+                        : resolution.unit == ResolutionUnit::kCentimetre ? 3
+                                                                         : 1;
+  exif["Exif.Image.ResolutionUnit"] = unit;
+}
+
+bool IsWebp(const QByteArray& encoded) {
+  return encoded.startsWith("RIFF") && encoded.mid(8, 4) == "WEBP";
+}
+
 Exiv2::ExifData OutputExif(const ImageMetadata::Blocks& blocks, const QSize& size, bool no_gps) {
   Exiv2::ExifData exif = blocks.exif;
   if (exif.empty()) return exif;
@@ -133,6 +191,7 @@ Exiv2::XmpData OutputXmp(const ImageMetadata::Blocks& blocks, const QSize& size,
   SetXmpIfPresent(xmp, "Xmp.exif.PixelXDimension", static_cast<uint32_t>(size.width()));
   SetXmpIfPresent(xmp, "Xmp.exif.PixelYDimension", static_cast<uint32_t>(size.height()));
   if (no_gps) EraseWhere(xmp, IsGpsXmp);
+  EraseWhere(xmp, IsGainMapOrExtendedXmp);
   return xmp;
 }
 
@@ -184,7 +243,8 @@ QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg, bool* ended = nullp
 QByteArray JpegHead(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray head;
+  QByteArray head = file.read(2);
+  if (head != "\xFF\xD8") return {};
   for (qint64 chunk = 64 * 1024;; chunk *= 4) {
     const QByteArray more = file.read(chunk);
     head.append(more);
@@ -244,6 +304,11 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
   if (!image.xmpPacket().empty() && blocks->xmp.empty()) {
     metadata.dropped << QStringLiteral("XMP (not XML)");
   }
+  if (std::any_of(blocks->xmp.begin(), blocks->xmp.end(),
+                  [](const Exiv2::Xmpdatum& datum) { return IsGainMapXmp(datum.key()); })) {
+    metadata.dropped << QStringLiteral("the gain map (an image of its own after the picture)");
+  }
+  metadata.resolution = ExifResolution(blocks->exif);
   if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(JpegHead(path)) &&
       !metadata.dropped.join(' ').contains("EXIF")) {
     metadata.dropped << QStringLiteral("EXIF (unreadable)");
@@ -251,6 +316,55 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
   if (!blocks->exif.empty() || !blocks->xmp.empty() || !blocks->iptc.empty()) {
     blocks->turned_upright = DecoderTurnsUpright(path);
     metadata.blocks = std::move(blocks);
+  }
+}
+
+// A JPEG's own segments and JFIF density, or a PNG's pHYs. A JFIF density with a unit comes
+// before the EXIF resolution, which comes before a JFIF aspect ratio.
+void ReadResolutionAndSegments(const QString& path, ImageMetadata& metadata) {
+  const QByteArray jpeg = JpegHead(path);
+  if (jpeg.isEmpty()) {
+    if (metadata.resolution) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) metadata.resolution = PngResolution(file.read(64 * 1024));
+    return;
+  }
+  JpegHeadFacts facts = ReadJpegHead(jpeg);
+  metadata.segments = std::move(facts.kept);
+  metadata.dropped << facts.left_out;
+  // Photoshop's resources go through the metadata step, which refuses the whole output when
+  // they are not whole: such resources are left out.
+  QByteArray resources;
+  for (const JpegMarkerSegment& segment : metadata.segments) {
+    if (IsPhotoshopSegment(segment)) resources += segment.payload.mid(14);
+  }
+  if (facts.density && (facts.density->unit != ResolutionUnit::kNone || !metadata.resolution)) {
+    metadata.resolution = facts.density;
+  }
+  if (resources.isEmpty()) return;
+  metadata.segments.removeIf(IsPhotoshopSegment);
+  if (!Exiv2::Photoshop::valid(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
+                               static_cast<long>(resources.size()))) {
+    metadata.dropped << QStringLiteral("Photoshop resources (damaged)");
+    return;
+  }
+  // Photoshop's thumbnails show the unstamped picture: left out as the EXIF one is.
+  for (const uint16_t thumbnail : {uint16_t{0x0409}, uint16_t{0x040C}}) {
+    const Exiv2::byte* record = nullptr;
+    uint32_t header = 0;
+    uint32_t size = 0;
+    while (Exiv2::Photoshop::locateIrb(reinterpret_cast<const Exiv2::byte*>(resources.constData()),
+                                       static_cast<long>(resources.size()), thumbnail, &record,
+                                       &header, &size) == 0) {
+      const qsizetype at = record - reinterpret_cast<const Exiv2::byte*>(resources.constData());
+      resources.remove(at, qsizetype(header) + size + (size & 1));
+    }
+  }
+  // Back in segments as large as they may be, after the others.
+  constexpr qsizetype kLargest = 0xFFFF - 2 - 14;
+  for (qsizetype at = 0; at < resources.size(); at += kLargest) {
+    metadata.segments.append(
+        {0xED, QByteArray("Photoshop 3.0\0", 14) + resources.mid(at, kLargest)});
   }
 }
 
@@ -297,6 +411,7 @@ ImageMetadata ReadImageMetadata(const QString& path) {
       metadata.dropped << QStringLiteral("unreadable metadata (%1)").arg(warning);
     }
   }
+  ReadResolutionAndSegments(path, metadata);
   metadata.dropped.removeDuplicates();
   return metadata;
 }
@@ -305,7 +420,11 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
                         const QSize& size, const MetadataChoice& choice, QString* error) {
   const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
   const bool stamp = !choice.stamp.list_digest.isEmpty() && !choice.strip_metadata;
-  if (!carry_blocks && icc.isEmpty() && !stamp) return true;
+  const bool has_resolution =
+      metadata.resolution && metadata.resolution->unit != ResolutionUnit::kNone;
+  // WebP keeps a resolution in its EXIF only.
+  const bool webp_resolution = has_resolution && IsWebp(encoded);
+  if (!carry_blocks && icc.isEmpty() && !webp_resolution && !stamp) return true;
   PrepareLibraryOnce();
   QStringList warnings;
   try {
@@ -320,9 +439,12 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
                              static_cast<long>(icc.size()));
       target->setIccProfile(profile, false);
     }
+    Exiv2::ExifData exif;
+    if (carry_blocks) exif = OutputExif(*metadata.blocks, size, choice.strip_gps);
+    if (webp_resolution) AddExifResolution(exif, *metadata.resolution);
+    if (carry_blocks || webp_resolution) target->setExifData(exif);
     if (carry_blocks) {
       const ImageMetadata::Blocks& blocks = *metadata.blocks;
-      target->setExifData(OutputExif(blocks, size, choice.strip_gps));
       Exiv2::XmpData xmp = OutputXmp(blocks, size, choice.strip_gps);
       // WebP has no place for IPTC: its values travel in the XMP.
       const bool holds_iptc = target->mimeType() != "image/webp";

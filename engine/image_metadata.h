@@ -6,15 +6,28 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 #include <optional>
 
-/// EXIF, XMP and IPTC of an image file, as read, for outputs to carry. The ICC profile travels
-/// with the decoded QImage (its QColorSpace), not here. A value type; copies share the blocks.
+#include "engine/image_resolution.h"
+#include "engine/jpeg_segments.h"
+
+/// EXIF, XMP and IPTC of an image file, its resolution and a JPEG's own segments, as read, for
+/// outputs to carry. The ICC profile travels with the decoded QImage (its QColorSpace), not here.
+/// A value type; copies share the blocks.
 struct ImageMetadata {
   struct Blocks;  ///< the metadata library's own form, private to image_metadata.cpp
   std::shared_ptr<const Blocks> blocks;  ///< null when the file holds none of the three
-  QStringList dropped;                   ///< blocks left out as unreadable, each as "XMP (not XML)"
+  /// Blocks left out as unreadable, each as "XMP (not XML)", and parts no output can carry.
+  QStringList dropped;
+  /// A JPEG's comments and APPn segments that a JPEG output carries as they were, in file order
+  /// (see JpegHeadFacts::kept), Photoshop's resources last, without their thumbnails, and left
+  /// out when they are damaged.
+  QVector<JpegMarkerSegment> segments;
+  /// As the file states it: a JPEG's JFIF density with a unit, else the EXIF resolution, else
+  /// a PNG's pHYs, else a JFIF aspect ratio; none when the file states none.
+  std::optional<ImageResolution> resolution;
 };
 
 /// The record an output carries that Imarok stamped it: XMP in the namespace
@@ -27,8 +40,10 @@ struct StampRecord {
 
 /// Which of the carried metadata an output keeps, and the stamp record it gets.
 struct MetadataChoice {
-  bool strip_metadata = false;  ///< drop EXIF, XMP and IPTC and the stamp record (profile stays)
-  bool strip_gps = false;       ///< drop the GPS position only
+  /// Drop EXIF, XMP, IPTC, a JPEG's comments and segments and the stamp record (the colour
+  /// profile and the resolution stay).
+  bool strip_metadata = false;
+  bool strip_gps = false;  ///< drop the GPS position only
   StampRecord stamp;
 };
 
@@ -58,7 +73,10 @@ std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key)
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
 /// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.
 /// `icc`, when not empty, is written as the colour profile; the choice's stamp record, when it
-/// has a digest and metadata is not stripped, is written over any the metadata carried. False with a reason in `error`
+/// has a digest and metadata is not stripped, is written over any the metadata carried. A WebP
+/// output gets the resolution in its EXIF where that holds none, stripped or not (it has no other
+/// place for it). The XMP that points to a gain map, which no output carries, is left out. False
+/// with a reason in `error`
 /// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
 bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
                         const QSize& size, const MetadataChoice& choice, QString* error);

@@ -56,6 +56,27 @@ int EstimateQuality(JQUANT_TBL* const* file_tables) {
   return best;
 }
 
+// The subsampling the sampling factors make: luma's factors over the chroma's, which must be
+// alike. Greyscale counts as 4:4:4 (a colour output of it loses nothing), and any other layout
+// as 4:2:0.
+ChromaSubsampling SubsamplingOf(const jpeg_decompress_struct& reader) {
+  if (reader.num_components < 3) return ChromaSubsampling::k444;
+  const jpeg_component_info* info = reader.comp_info;
+  if (info[1].h_samp_factor != info[2].h_samp_factor ||
+      info[1].v_samp_factor != info[2].v_samp_factor ||
+      info[0].h_samp_factor % info[1].h_samp_factor != 0 ||
+      info[0].v_samp_factor % info[1].v_samp_factor != 0) {
+    return ChromaSubsampling::k420;
+  }
+  const int h = info[0].h_samp_factor / info[1].h_samp_factor;
+  const int v = info[0].v_samp_factor / info[1].v_samp_factor;
+  if (h == 1 && v == 1) return ChromaSubsampling::k444;
+  if (h == 2 && v == 1) return ChromaSubsampling::k422;
+  if (h == 1 && v == 2) return ChromaSubsampling::k440;
+  if (h == 4 && v == 1) return ChromaSubsampling::k411;
+  return ChromaSubsampling::k420;
+}
+
 }  // namespace
 
 std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
@@ -74,12 +95,7 @@ std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
   jpeg_read_header(&reader, TRUE);
   JpegCoding coding;
   coding.quality = EstimateQuality(reader.quant_tbl_ptrs);
-  bool subsampled = false;
-  for (int i = 1; i < reader.num_components; ++i) {
-    subsampled |= reader.comp_info[i].h_samp_factor != reader.comp_info[0].h_samp_factor ||
-                  reader.comp_info[i].v_samp_factor != reader.comp_info[0].v_samp_factor;
-  }
-  coding.subsampling = subsampled ? ChromaSubsampling::k420 : ChromaSubsampling::k444;
+  coding.subsampling = SubsamplingOf(reader);
   jpeg_destroy_decompress(&reader);
   return coding;
 }

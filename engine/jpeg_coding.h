@@ -10,7 +10,9 @@
 /// How a JPEG file was encoded, as far as its header tells.
 struct JpegCoding {
   int quality = 92;  ///< estimated from the quantisation tables, 1..100 on libjpeg's scale
-  ChromaSubsampling subsampling = ChromaSubsampling::k420;  ///< any subsampling counts as 4:2:0
+  /// 4:4:4, 4:2:2, 4:2:0, 4:4:0 or 4:1:1 as the sampling factors say; other layouts count as
+  /// 4:2:0, greyscale as 4:4:4
+  ChromaSubsampling subsampling = ChromaSubsampling::k420;
 };
 
 /// Reads the header of the JPEG file at `path` (up to the first scan); none when the file is no

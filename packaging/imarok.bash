@@ -30,6 +30,7 @@ _imarok() {
       --inputs-from) _filedir; return ;;
       --format) COMPREPLY=($(compgen -W 'png jpg webp tiff same' -- "$cur")); return ;;
       --progress) COMPREPLY=($(compgen -W 'json' -- "$cur")); return ;;
+      --subsampling) COMPREPLY=($(compgen -W '444 422 420' -- "$cur")); return ;;
       --quality | -j | --suffix | --shard) return ;;
     esac
     $split && return

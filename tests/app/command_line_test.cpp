@@ -84,8 +84,8 @@ class CommandLineTest : public QObject {
         << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--quality", "101"} << 2
         << "--quality must be a number from 0 to 100, or same.";
     QTest::newRow("bad subsampling")
-        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--subsampling", "422"}
-        << 2 << "--subsampling must be 444 or 420.";
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--subsampling", "411"}
+        << 2 << "--subsampling must be 444, 422 or 420.";
     QTest::newRow("no workers") << QStringList{render,  "--layers", layers, in,
                                                "--out", "{dir}/o",  "-j",   "0"}
                                 << 2 << "-j must be a number from 1 to 1024.";
@@ -191,13 +191,14 @@ class CommandLineTest : public QObject {
     QCOMPARE(options->shard.count, 4);
     QVERIFY(options->progress_json);
 
-    const auto same =
-        ParseRenderOptions({"imarok", "render", "--layers", "l.json", "a.jpg", "--out", "o",
-                            "--quality", "same", "--format", "webp", "--strip-metadata"},
-                           6);
+    const auto same = ParseRenderOptions(
+        {"imarok", "render", "--layers", "l.json", "a.jpg", "--out", "o", "--quality", "same",
+         "--format", "webp", "--strip-metadata", "--subsampling", "422"},
+        6);
     options = std::get_if<RenderOptions>(&same);
     QVERIFY(options);
     QVERIFY(!options->encoding.quality);
+    QCOMPARE(options->encoding.subsampling, std::optional(ChromaSubsampling::k422));
     QCOMPARE(options->format, MaybeFormat(ImageFormat::kWebp));
     QVERIFY(options->encoding.metadata.strip_metadata);
   }
