@@ -16,6 +16,7 @@
 #include "../app/cli_fixtures.h"
 #include "editor/image_open_dialog.h"
 #include "editor/preview_canvas.h"
+#include "jpeg_fixture.h"
 #include "offscreen_screen.h"
 #include "window_harness.h"
 
@@ -151,6 +152,46 @@ class PictureSaveFlowTest : public QObject {
     QVERIFY(!QFile::exists(h.Path(QStringLiteral("twice.png"))));
     // Once B is shown, the canvas previews the list on it by itself.
     QTRY_VERIFY(RedPixels(h.Canvas()->Picture()) > 0);
+  }
+
+  // A JPEG saved from a JPEG keeps its comment and maker's segment byte for byte, its 144 dpi
+  // and its 4:2:2 sampling, as `render` keeps them; the MPF index is left out.
+  void SaveKeepsTheJpegParts() {
+    Harness h;
+    const QVector<JpegMarkerSegment> kept = {
+        {0xFE, QByteArray("Lovely smoke effect here")},
+        {0xE3, QByteArray("META\0\0\x01\x02", 8)},
+    };
+    JpegFixture fixture;
+    fixture.width = 160;
+    fixture.height = 100;
+    fixture.luma_h = 2;
+    fixture.luma_v = 1;
+    fixture.density_unit = 1;
+    fixture.x_density = fixture.y_density = 144;
+    fixture.segments = {kept[0], {0xE2, QByteArray("MPF\0MM\0*\0\0\0\x08", 12)}, kept[1]};
+    const QString photo = h.Path(QStringLiteral("photo.jpg"));
+    QVERIFY(WriteFile(photo, MakeJpeg(fixture)));
+    h.Edit(QStringLiteral("导入主路径"))->setText(photo);
+    h.Edit(QStringLiteral("导入路径"))
+        ->setText(WriteImage(h.Path(QStringLiteral("logo.png")), QSize(20, 20), Qt::red));
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(h.Table()->rowCount(), 1);
+    const QString saved = h.Path(QStringLiteral("saved.jpg"));
+    h.chooser.answers = {saved};
+    h.Click(QStringLiteral("另存为按钮"));
+    h.FinishSave();
+    QCOMPARE(h.messages.messages.last().title, QStringLiteral("成功"));
+
+    const QByteArray output = ReadFile(saved);
+    QCOMPARE(SegmentsOf(output, 0xFE), kept.mid(0, 1));
+    QCOMPARE(SegmentsOf(output, 0xE3), kept.mid(1, 1));
+    QVERIFY(SegmentsOf(output, 0xE2, QByteArray("MPF", 3)).isEmpty());
+    QCOMPARE(JfifDensity(output), QStringLiteral("1 144 144"));
+    QCOMPARE(SamplingFactors(output), QStringLiteral("2x1 1x1 1x1"));
+    QVERIFY(RedPixels(QImage::fromData(output)) > 0);
   }
 
   // The edited layer the canvas shows but the list lacks goes into a save only when asked for.
