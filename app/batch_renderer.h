@@ -21,7 +21,7 @@ using BatchStop = std::function<bool()>;
 /// How far a batch got.
 struct BatchResult {
   int written = 0;
-  int done = 0;  ///< written, failed or skipped; fewer than the jobs when stopped
+  int done = 0;             ///< written, failed or skipped; fewer than the jobs when stopped
   int already_stamped = 0;  ///< skipped: stamped with this list already
   bool stopped = false;
 };

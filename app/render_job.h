@@ -24,13 +24,13 @@ struct RenderOutcome {
 };
 
 /// Skips an input that carries the stamp record of the encoding's list (unless the job
-/// restamps), else decodes the input (upright), draws the layers (caption templates filled in from the input,
-/// counted by the job's number) and encodes the result with the input's colour
-/// profile and metadata (as the encoding keeps them); metadata blocks of the input that cannot be
-/// read are named in the note. A layer that the image shows less than half of is named in the
-/// note too, and with `strict` fails the image. The decoded image takes its memory from `memory`
-/// when given (one per thread), and the encoder writes into `scratch` when given (one per
-/// thread). Safe on several threads at once.
+/// restamps), else decodes the input (upright), draws the layers (caption templates filled in from
+/// the input, counted by the job's number) and encodes the result with the input's colour profile
+/// and metadata (as the encoding keeps them); metadata blocks of the input that cannot be read are
+/// named in the note. A layer that the image shows less than half of is named in the note too, and
+/// with `strict` fails the image. The decoded image takes its memory from `memory` when given (one
+/// per thread), and the encoder writes into `scratch` when given (one per thread). Safe on several
+/// threads at once.
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict = false,
                                CanvasMemory* memory = nullptr, ScratchMemory* scratch = nullptr);

@@ -63,8 +63,9 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("444|422|420"));
   const QCommandLineOption strip_metadata_option(
       QStringLiteral("strip-metadata"),
-      QStringLiteral("Write no EXIF, XMP, IPTC, JPEG comments or camera segments, nor the record "
-                     "that Imarok stamped the image (the colour profile and the resolution stay)."));
+      QStringLiteral(
+          "Write no EXIF, XMP, IPTC, JPEG comments or camera segments, nor the record "
+          "that Imarok stamped the image (the colour profile and the resolution stay)."));
   const QCommandLineOption restamp_option(
       QStringLiteral("restamp"),
       QStringLiteral("Stamp inputs that carry the record of being stamped with this layer list "
@@ -121,10 +122,11 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                      restamp_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
-  parser.addPositionalArgument(QStringLiteral("INPUT"),
-                               QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, "
-                                              "BMP) or folders of them."),
-                               QStringLiteral("INPUT..."));
+  parser.addPositionalArgument(
+      QStringLiteral("INPUT"),
+      QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, "
+                     "BMP) or folders of them."),
+      QStringLiteral("INPUT..."));
 
   const auto usage_error = [&parser](const QString& message) -> RenderParse {
     return UsageError{message, parser.helpText()};

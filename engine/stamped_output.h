@@ -42,8 +42,9 @@ struct StampedOutput {
 /// counted by the request's number) and encodes the result with the input's colour profile and
 /// metadata as the encoding keeps them; JPEG quality and subsampling left open follow the input
 /// JPEG. An input whose stamp record names the encoding's list digest is left alone
-/// (`already_stamped`) unless the request restamps. The decoded image takes its memory from `memory` when given (one per thread), and the
-/// encoder writes into `scratch` when given (one per thread). Safe on several threads at once.
+/// (`already_stamped`) unless the request restamps. The decoded image takes its memory from
+/// `memory` when given (one per thread), and the encoder writes into `scratch` when given (one per
+/// thread). Safe on several threads at once.
 StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
                              const OutputEncoding& encoding, CanvasMemory* memory = nullptr,
                              ScratchMemory* scratch = nullptr);

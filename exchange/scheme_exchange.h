@@ -23,14 +23,15 @@ class SchemeExchange {
   /// Opens the dialog (workbooks and layer JSON files) and imports the confirmed file; a cancel
   /// changes nothing.
   void ImportByDialog(LayerTable& table);
-  /// Replaces the table with the workbook's rows (a ".json" file's layer JSON) and reports "从文件" + path + "导入了" + n +
-  /// "行数据" / "成功了..."; a file that cannot be read keeps the table and reports why.
+  /// Replaces the table with the workbook's rows (a ".json" file's layer JSON) and reports "从文件"
+  /// + path + "导入了" + n + "行数据" / "成功了..."; a file that cannot be read keeps the table and
+  /// reports why.
   void ImportSchemeWorkbook(LayerTable& table, const QString& path);
   /// As ImportSchemeWorkbook for files dropped on the list: one at a time, several are refused
   /// with a message and the table is kept.
   void ImportDroppedWorkbooks(LayerTable& table, const QStringList& paths);
 
- /// The workbook file used last (exported or imported), or set by RememberFile; empty at first.
+  /// The workbook file used last (exported or imported), or set by RememberFile; empty at first.
   QString LastFile() const { return last_file_; }
   /// Opens the import dialog at this file until another is used.
   void RememberFile(const QString& path);
