@@ -18,9 +18,10 @@ QString GeneralHelp(const QString& program) {
   return QStringLiteral(
              "Usage: %1 COMMAND [options]\n"
              "       %1 [IMAGE] [WORKBOOK.zorv]...\n"
-             "Without arguments, or with only images (.png, .jpg, .jpeg) and scheme workbooks\n"
-             "(.zorv), opens the window: an image becomes the main image, a workbook's layer\n"
-             "list is imported. '--lang zh' or '--lang en' chooses its language.\n"
+             "Without arguments, or with only images (.png, .jpg, .jpeg, .heic, .heif, .avif,\n"
+             ".tif, .tiff, .webp, .gif, .bmp, any case) and scheme workbooks (.zorv), opens the\n"
+             "window: an image becomes the main image, a workbook's layer list is imported.\n"
+             "'--lang zh' or '--lang en' chooses its language.\n"
              "\n"
              "Commands:\n"
              "  render   Stamp a layer list onto image files or folders of them.\n"
