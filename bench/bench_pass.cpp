@@ -43,7 +43,8 @@ void Save(const QImage& image) {
 }
 
 PassInput BenchPassInput(const QString& main_path, const QString& logo_path) {
-  const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
+  const QSize size(ProbeImageWidth(ReadFileBytes(main_path)),
+                   ProbeImageHeight(ReadFileBytes(main_path)));
   return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kBatch);
 }
 
@@ -183,7 +184,8 @@ std::optional<qint64> ChildPeakRss(const QString& mode, const QString& main_path
 // Peak resident size of a fresh process that runs one pass, and of one that does the same
 // set-up and draws the same layers on the small logo instead (fonts loaded, pictures decoded).
 bool BenchMemory(const QString& main_path, const QString& logo_path) {
-  const QSize size(ProbeImageWidth(main_path.toUtf8()), ProbeImageHeight(main_path.toUtf8()));
+  const QSize size(ProbeImageWidth(ReadFileBytes(main_path)),
+                   ProbeImageHeight(ReadFileBytes(main_path)));
   const qint64 decoded = qint64{size.width()} * size.height() * 4;
   const std::optional<qint64> idle = ChildPeakRss(kPeakRssIdle, main_path, logo_path);
   const std::optional<qint64> pass = ChildPeakRss(kPeakRssPass, main_path, logo_path);

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_preview");
   if (!images) return 1;
   const QString photo = images->large_jpeg;
-  const QSize size(ProbeImageWidth(photo.toUtf8()), ProbeImageHeight(photo.toUtf8()));
+  const QSize size(ProbeImageWidth(ReadFileBytes(photo)), ProbeImageHeight(ReadFileBytes(photo)));
   TextLayerFields edited;
   edited.family = QStringLiteral("WenQuanYi Micro Hei");
   edited.size = QStringLiteral("64");

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -155,20 +154,6 @@ QSize ProbeData(const QByteArray& bytes) {
   return SizeAcceptable(size) ? size : QSize();
 }
 
-QSize ProbeSize(const QByteArray& source) {
-  if (source.isEmpty()) return {};
-  const qsizetype zero = source.indexOf('\0');
-  const QByteArray head = zero < 0 ? source : source.left(zero);
-  if (head.size() < 4096) {
-    const QString path = QString::fromUtf8(head);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-      QFile file(path);
-      return file.open(QIODevice::ReadOnly) ? ProbeData(FileContent(file)) : QSize();
-    }
-  }
-  return ProbeData(source);
-}
-
 }  // namespace
 
 void SetImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMb); }
@@ -177,17 +162,15 @@ QImage BytesToBitmap(const QByteArray& bytes) { return DecodeData(bytes).image; 
 
 QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(path).image; }
 
-DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes) { return DecodeData(bytes); }
-
-DecodedImage DecodeImageFileWithReason(const QString& path) {
-  return DecodeImageFileWithReason(path, nullptr);
+DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory) {
+  return DecodeData(bytes, memory);
 }
 
-DecodedImage DecodeImageFileWithReason(const QString& path, CanvasMemory* memory) {
+DecodedImage DecodeImageFileWithReason(const QString& path) {
   if (path.isEmpty()) return Failed(DecodeFailure::kUnreadable);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return Failed(DecodeFailure::kUnreadable);
-  return DecodeData(FileContent(file), memory);
+  return DecodeData(FileContent(file));
 }
 
 QByteArray BitmapToPng(const QImage& image) {
@@ -217,12 +200,12 @@ int ImageWidth(const QImage& image) { return image.isNull() ? 0 : image.width();
 int ImageHeight(const QImage& image) { return image.isNull() ? 0 : image.height(); }
 
 int ProbeImageWidth(const QByteArray& source) {
-  const QSize size = ProbeSize(source);
+  const QSize size = ProbeData(source);
   return size.isValid() ? size.width() : 0;
 }
 
 int ProbeImageHeight(const QByteArray& source) {
-  const QSize size = ProbeSize(source);
+  const QSize size = ProbeData(source);
   return size.isValid() ? size.height() : 0;
 }
 

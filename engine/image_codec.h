@@ -47,10 +47,9 @@ QImage BytesToBitmap(const QByteArray& bytes);
 QImage DecodeImageFile(const QString& path);
 
 /// BytesToBitmap and DecodeImageFile with the reason of a failure.
-DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes);
+/// With `memory`, a colour JPEG is decoded into memory from it (see CanvasMemory).
+DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory = nullptr);
 DecodedImage DecodeImageFileWithReason(const QString& path);
-/// DecodeImageFileWithReason decoding a colour JPEG into memory from `memory` (see CanvasMemory).
-DecodedImage DecodeImageFileWithReason(const QString& path, CanvasMemory* memory);
 
 /// Encodes as PNG; empty bytes for a null image or a failed write.
 QByteArray BitmapToPng(const QImage& image);
@@ -63,9 +62,10 @@ QImage FlattenOnWhite(const QImage& image);
 int ImageWidth(const QImage& image);
 int ImageHeight(const QImage& image);
 
-/// Size of the image the source holds, or names when its text (up to the first zero byte) is
-/// the path of an existing file. Reads the header and the structure, not the pixels; 0 on any
-/// failure and wherever decoding refuses the image before its pixels (too large, truncated).
+/// Size of the image an encoded image holds. Reads the header and the structure, not the pixels;
+/// 0 on any failure and wherever decoding refuses the image before its pixels (too large,
+/// truncated). Bytes are only ever read as an image: text naming a file gives 0, not the file's
+/// size (a caller with a path reads the file itself).
 int ProbeImageWidth(const QByteArray& source);
 int ProbeImageHeight(const QByteArray& source);
 

@@ -2,7 +2,6 @@
 // Copyright 2026 the Imarok authors
 #include "engine/image_format_support.h"
 
-#include <QFile>
 #include <QImageReader>
 
 #include "engine/heif_reader.h"
@@ -32,9 +31,8 @@ const KnownFormat* Sniff(const QByteArray& head) {
 
 }  // namespace
 
-QString UnreadableImageReason(const QString& path) {
-  QFile file(path);
-  const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+QString UnreadableImageReason(const QByteArray& encoded) {
+  const QByteArray head = encoded.left(16);
   if (IsHeif(head)) {
     const QString missing = HeifCodecMissing(head);
     if (!missing.isEmpty()) {

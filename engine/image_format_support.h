@@ -2,10 +2,11 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-/// Why the file at `path`, which the decoder could not read, is not read: for a format this
-/// installation lacks a reader for, the format and the Debian package that adds it ("a WebP
-/// image: reading it needs the package qt6-image-formats-plugins"); otherwise "cannot be read as
-/// an image". Reads the file's first bytes only.
-QString UnreadableImageReason(const QString& path);
+/// Why an encoded image (a file's bytes), which the decoder could not read, is not read: for a
+/// format this installation lacks a reader for, the format and the Debian package that adds it ("a
+/// WebP image: reading it needs the package qt6-image-formats-plugins"); otherwise "cannot be read
+/// as an image". Looks at the first bytes only.
+QString UnreadableImageReason(const QByteArray& encoded);

@@ -2,8 +2,8 @@
 // Copyright 2026 the Imarok authors
 #include "engine/image_metadata.h"
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 #include <QVector>
 #include <algorithm>
@@ -72,23 +72,22 @@ class WarningScope {
   WarningScope& operator=(const WarningScope&) = delete;
 };
 
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // HEIF decoders turn the pixels by the container's own rotation; its EXIF orientation is a copy
 // of that and no longer holds for the upright pixels.
-bool IsHeifFamily(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = file.read(12);
+bool IsHeifFamily(const QByteArray& encoded) {
+  const QByteArray head = encoded.left(12);
   if (head.mid(4, 4) != "ftyp") return false;
   const QByteArray brand = head.mid(8, 4);
   return brand == "heic" || brand == "heix" || brand == "mif1" || brand == "msf1" ||
          brand == "avif" || brand == "heim" || brand == "heis" || brand == "avis";
 }
 
-bool DecoderTurnsUpright(const QString& path) {
-  if (IsHeifFamily(path)) return true;
-  QImageReader reader(path);
+bool DecoderTurnsUpright(const QByteArray& encoded) {
+  if (IsHeifFamily(encoded)) return true;
+  QBuffer buffer;
+  buffer.setData(encoded);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   return reader.transformation() != QImageIOHandler::TransformationNone;
 }
 
@@ -238,22 +237,6 @@ QVector<JpegSegment> JpegAppSegments(const QByteArray& jpeg, bool* ended = nullp
   return segments;
 }
 
-// The start of a JPEG file, as far as its segments before the first scan reach: what
-// JpegAppSegments needs of it, without reading a large photo's image data.
-QByteArray JpegHead(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray head = file.read(2);
-  if (head != "\xFF\xD8") return {};
-  for (qint64 chunk = 64 * 1024;; chunk *= 4) {
-    const QByteArray more = file.read(chunk);
-    head.append(more);
-    bool ended = false;
-    JpegAppSegments(head, &ended);
-    if (ended || more.size() < chunk) return head;
-  }
-}
-
 // The JPEG without its ICC segments (`icc`) or its EXIF segments.
 QByteArray WithoutSegments(QByteArray jpeg, bool icc) {
   const QVector<JpegSegment> segments = JpegAppSegments(jpeg);
@@ -269,11 +252,6 @@ bool HasExifSegment(const QByteArray& jpeg) {
                      [](const JpegSegment& segment) { return segment.exif; });
 }
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray ReadAll(Exiv2::BasicIo& io) {
   if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, "memory");
   const Exiv2::DataBuf data = io.read(static_cast<long>(io.size()));
@@ -287,7 +265,7 @@ QByteArray ReadAll(Exiv2::BasicIo& io) {
 namespace {
 
 // Reads the blocks of one opened image into `metadata`.
-void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadata) {
+void ReadBlocks(Exiv2::Image& image, const QByteArray& encoded, ImageMetadata& metadata) {
   image.readMetadata();
   // The decoder leaves out a profile it cannot parse; the output is written without it.
   if (image.iccProfileDefined()) {
@@ -309,27 +287,24 @@ void ReadBlocks(Exiv2::Image& image, const QString& path, ImageMetadata& metadat
     metadata.dropped << QStringLiteral("the gain map (an image of its own after the picture)");
   }
   metadata.resolution = ExifResolution(blocks->exif);
-  if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(JpegHead(path)) &&
+  if (blocks->exif.empty() && image.mimeType() == "image/jpeg" && HasExifSegment(encoded) &&
       !metadata.dropped.join(' ').contains("EXIF")) {
     metadata.dropped << QStringLiteral("EXIF (unreadable)");
   }
   if (!blocks->exif.empty() || !blocks->xmp.empty() || !blocks->iptc.empty()) {
-    blocks->turned_upright = DecoderTurnsUpright(path);
+    blocks->turned_upright = DecoderTurnsUpright(encoded);
     metadata.blocks = std::move(blocks);
   }
 }
 
 // A JPEG's own segments and JFIF density, or a PNG's pHYs. A JFIF density with a unit comes
 // before the EXIF resolution, which comes before a JFIF aspect ratio.
-void ReadResolutionAndSegments(const QString& path, ImageMetadata& metadata) {
-  const QByteArray jpeg = JpegHead(path);
-  if (jpeg.isEmpty()) {
-    if (metadata.resolution) return;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) metadata.resolution = PngResolution(file.read(64 * 1024));
+void ReadResolutionAndSegments(const QByteArray& encoded, ImageMetadata& metadata) {
+  if (!encoded.startsWith("\xFF\xD8")) {
+    if (!metadata.resolution) metadata.resolution = PngResolution(encoded.left(64 * 1024));
     return;
   }
-  JpegHeadFacts facts = ReadJpegHead(jpeg);
+  JpegHeadFacts facts = ReadJpegHead(encoded);
   metadata.segments = std::move(facts.kept);
   metadata.dropped << facts.left_out;
   // Photoshop's resources go through the metadata step, which refuses the whole output when
@@ -372,7 +347,7 @@ void ReadResolutionAndSegments(const QString& path, ImageMetadata& metadata) {
 
 void PrepareMetadataLibrary() { PrepareLibraryOnce(); }
 
-ImageMetadata ReadImageMetadata(const QString& path) {
+ImageMetadata ReadImageMetadata(const QByteArray& encoded) {
   PrepareLibraryOnce();
   ImageMetadata metadata;
   QStringList warnings;
@@ -380,11 +355,14 @@ ImageMetadata ReadImageMetadata(const QString& path) {
   try {
     const WarningScope scope(warnings);
     try {
-      Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(NativePath(path));
-      ReadBlocks(*image, path, metadata);
+      // The library reads the bytes where they are, without a copy.
+      Exiv2::Image::AutoPtr image =
+          Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
+                                    static_cast<long>(encoded.size()));
+      ReadBlocks(*image, encoded, metadata);
     } catch (const Exiv2::AnyError& failure) {
       // A JPEG's broken profile or EXIF stops the library's whole read: read the rest without.
-      const QByteArray jpeg = ReadFile(path);
+      const QByteArray& jpeg = encoded;
       const bool icc = failure.code() == Exiv2::kerInvalidIccProfile;
       if (!icc && !HasExifSegment(jpeg)) throw;
       const QByteArray rest = WithoutSegments(jpeg, icc);
@@ -393,12 +371,13 @@ ImageMetadata ReadImageMetadata(const QString& path) {
       metadata.dropped
           << (icc ? QStringLiteral("colour profile (not a valid ICC profile)")
                   : QStringLiteral("EXIF (%1)").arg(QString::fromUtf8(failure.what())));
-      ReadBlocks(*image, path, metadata);
+      ReadBlocks(*image, encoded, metadata);
     }
   } catch (const Exiv2::AnyError& failure) {
     // A format the library does not know holds nothing it could carry; anything else is a
     // damaged metadata block of a known format.
     if (failure.code() != Exiv2::kerFileContainsUnknownImageType &&
+        failure.code() != Exiv2::kerMemoryContainsUnknownImageType &&
         failure.code() != Exiv2::kerDataSourceOpenFailed) {
       metadata.dropped << QStringLiteral("metadata (%1)").arg(QString::fromUtf8(failure.what()));
     }
@@ -411,7 +390,7 @@ ImageMetadata ReadImageMetadata(const QString& path) {
       metadata.dropped << QStringLiteral("unreadable metadata (%1)").arg(warning);
     }
   }
-  ReadResolutionAndSegments(path, metadata);
+  ReadResolutionAndSegments(encoded, metadata);
   metadata.dropped.removeDuplicates();
   return metadata;
 }

@@ -47,11 +47,12 @@ struct MetadataChoice {
   StampRecord stamp;
 };
 
-/// Reads the metadata of the image file at `path`. A block that cannot be read is left out and
+/// Reads the metadata of an encoded image (a file's bytes, read once for everything done with the
+/// file). A block that cannot be read is left out and
 /// named in `dropped`, and so is a colour profile that is no valid ICC profile (the decoder
 /// leaves it out of the image); a file the metadata library does not know gives empty metadata.
 /// Safe on several threads at once.
-ImageMetadata ReadImageMetadata(const QString& path);
+ImageMetadata ReadImageMetadata(const QByteArray& encoded);
 
 /// Readies the metadata library (its XMP toolkit) once for the whole program, as the first
 /// ReadImageMetadata would: a batch does it on a spare thread while its layers are prepared.

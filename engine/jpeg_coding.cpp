@@ -2,20 +2,15 @@
 // Copyright 2026 the Imarok authors
 #include "engine/jpeg_coding.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include "engine/jpeg_error_jump.h"
 
 namespace {
 
 void Silence(j_common_ptr /*info*/, int /*level*/) {}
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Distance of a file's table from the table libjpeg makes for `quality`.
 long TableDistance(const JQUANT_TBL* file_table, const JQUANT_TBL* made) {
@@ -79,10 +74,8 @@ ChromaSubsampling SubsamplingOf(const jpeg_decompress_struct& reader) {
 
 }  // namespace
 
-std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
-  const std::unique_ptr<std::FILE, FileCloser> file(
-      std::fopen(QFile::encodeName(path).constData(), "rb"));
-  if (!file) return std::nullopt;
+std::optional<JpegCoding> ReadJpegCoding(const QByteArray& encoded) {
+  if (!encoded.startsWith("\xFF\xD8")) return std::nullopt;
   jpeg_decompress_struct reader{};
   JpegErrorJump error{};
   reader.err = UseJpegErrorJump(error, Silence);
@@ -91,7 +84,8 @@ std::optional<JpegCoding> ReadJpegCoding(const QString& path) {
     return std::nullopt;
   }
   jpeg_create_decompress(&reader);
-  jpeg_stdio_src(&reader, file.get());
+  jpeg_mem_src(&reader, reinterpret_cast<const unsigned char*>(encoded.constData()),
+               static_cast<unsigned long>(encoded.size()));
   jpeg_read_header(&reader, TRUE);
   JpegCoding coding;
   coding.quality = EstimateQuality(reader.quant_tbl_ptrs);

@@ -15,6 +15,6 @@ struct JpegCoding {
   ChromaSubsampling subsampling = ChromaSubsampling::k420;
 };
 
-/// Reads the header of the JPEG file at `path` (up to the first scan); none when the file is no
-/// JPEG or its header cannot be read. Safe on several threads at once.
-std::optional<JpegCoding> ReadJpegCoding(const QString& path);
+/// Reads the header of an encoded JPEG (up to the first scan); none when the bytes are no JPEG or
+/// its header cannot be read. Safe on several threads at once.
+std::optional<JpegCoding> ReadJpegCoding(const QByteArray& encoded);

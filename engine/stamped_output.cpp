@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include "engine/stamped_output.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <utility>
@@ -26,14 +27,19 @@ StampedOutput Failed(const QString& reason) {
 StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
                              const OutputEncoding& encoding, CanvasMemory* memory,
                              ScratchMemory* scratch) {
-  ImageMetadata metadata = ReadImageMetadata(request.input);
+  // The file is read once: its metadata, pixels and JPEG coding all come from these bytes.
+  QByteArray input_bytes;
+  QFile file(request.input);
+  if (file.open(QIODevice::ReadOnly)) input_bytes = file.readAll();
+  file.close();
+  ImageMetadata metadata = ReadImageMetadata(input_bytes);
   const QString& digest = encoding.metadata.stamp.list_digest;
   if (!request.restamp && !digest.isEmpty() && StampedListDigest(metadata) == digest) {
     StampedOutput output;
     output.already_stamped = true;
     return output;
   }
-  DecodedImage decoded = DecodeImageFileWithReason(request.input, memory);
+  DecodedImage decoded = DecodeImageBytesWithReason(input_bytes, memory);
   switch (decoded.failure) {
     case DecodeFailure::kNone:
       break;
@@ -46,7 +52,7 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
       const QFileInfo info(request.input);
       if (!info.exists()) return Failed(QStringLiteral("no such file"));
       if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
-      return Failed(UnreadableImageReason(request.input));
+      return Failed(UnreadableImageReason(input_bytes));
     }
   }
   EncodeOptions options;
@@ -65,7 +71,8 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   if (request.stop_if_cut && !output.cut.isEmpty()) return output;
   // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
   std::optional<JpegCoding> input_coding;
-  if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(request.input);
+  if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(input_bytes);
+  input_bytes = QByteArray();  // everything is read from it: its memory goes before the canvas's
   options.quality = encoding.quality.value_or(input_coding ? input_coding->quality : 92);
   options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
                                                                    : ChromaSubsampling::k444);

@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 
+#include "engine/image_codec.h"
 #include "engine/image_metadata.h"
 #include "engine/text_template.h"
 
@@ -19,7 +20,7 @@ PassLayer ExpandedLayer(PassLayer layer, const TemplatePhoto& photo) {
 }
 
 TemplatePhoto PhotoAt(const QString& path, const QSize& size, qint64 index) {
-  return TemplatePhoto{ReadPhotoFacts(path, size, ReadImageMetadata(path)), index};
+  return TemplatePhoto{ReadPhotoFacts(path, size, ReadImageMetadata(ReadFileBytes(path))), index};
 }
 
 TemplatePhoto PhotoAt(const QString& path) {

@@ -217,11 +217,10 @@ class ImageCodecTest : public QObject {
     QVERIFY(!path.isEmpty());
     QTest::newRow("png content") << png << 33 << 17;
     QTest::newRow("jpg content") << Encode(SolidImage(40, 30, Qt::green), "jpg") << 40 << 30;
-    QTest::newRow("path of an image file") << path.toUtf8() << 33 << 17;
-    QTest::newRow("path up to the first zero byte")
-        << path.toUtf8() + QByteArray(1, '\0') + "ignored" << 33 << 17;
-    QTest::newRow("path of a missing file")
-        << tmp_.filePath(QStringLiteral("missing.png")).toUtf8() << 0 << 0;
+    // Bytes are read as an image, never as the name of a file to open.
+    QTest::newRow("text naming an image file") << path.toUtf8() << 0 << 0;
+    QTest::newRow("text naming an image file, then a zero byte")
+        << path.toUtf8() + QByteArray(1, '\0') + "ignored" << 0 << 0;
     QTest::newRow("empty") << QByteArray() << 0 << 0;
     QTest::newRow("text") << QByteArray("not an image") << 0 << 0;
     // What decoding refuses before its pixels, the probes refuse as well.
@@ -248,8 +247,6 @@ class ImageCodecTest : public QObject {
 
     QCOMPARE(ProbeImageWidth(bytes), 12);
     QCOMPARE(ProbeImageHeight(bytes), 24);
-    QCOMPARE(ProbeImageWidth(kExifFixture.toUtf8()), 12);
-    QCOMPARE(ProbeImageHeight(kExifFixture.toUtf8()), 24);
   }
 
   void OversizedImagesFailWithoutAllocating_data() {
@@ -299,7 +296,7 @@ class ImageCodecTest : public QObject {
     QCOMPARE(from_file.failure, DecodeFailure::kTruncated);
     QVERIFY(from_file.image.isNull());
     QCOMPARE(ProbeImageWidth(bytes), 0);
-    QCOMPARE(ProbeImageHeight(path.toUtf8()), 0);
+    QCOMPARE(ProbeImageHeight(ReadFileBytes(path)), 0);
   }
 
   // Whole images that come close to the limits of the structure checks still decode.
@@ -390,7 +387,7 @@ class ImageCodecTest : public QObject {
     const QString path = WriteFile(tmp_.filePath(name), bytes);
     QVERIFY(!path.isEmpty());
     QCOMPARE(DecodeImageFile(path).size(), QSize(13, 11));
-    QCOMPARE(ProbeImageWidth(path.toUtf8()), 13);
+    QCOMPARE(ProbeImageWidth(ReadFileBytes(path)), 13);
   }
 
   void ReadFileBytesOfMissingFileIsEmpty() {

@@ -160,7 +160,7 @@ class ImageFidelityTest : public QObject {
   QString Stamp(const QString& input, ImageFormat format, const MetadataChoice& choice) {
     EncodeOptions options;
     options.format = format;
-    options.metadata = ReadImageMetadata(input);
+    options.metadata = ReadImageMetadata(ReadFileBytes(input));
     options.choice = choice;
     const QImage canvas = MakeCanvas(DecodeImageFile(input));
     const EncodedImage encoded = EncodeImage(canvas, options);

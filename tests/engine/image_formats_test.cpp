@@ -160,7 +160,7 @@ class ImageFormatsTest : public QObject {
     QVERIFY(DecodeHeif(bytes, kMaxDecodePixels).isNull());
     QVERIFY(BytesToBitmap(bytes).isNull());
     const QString path = WriteFile(dir_.filePath(QStringLiteral("bomb.heic")), bytes);
-    QVERIFY(UnreadableImageReason(path).startsWith(QStringLiteral("a HEIF image")));
+    QVERIFY(UnreadableImageReason(ReadFileBytes(path)).startsWith(QStringLiteral("a HEIF image")));
   }
 
   void UnreadableNamesTheFormat_data() {
@@ -178,8 +178,8 @@ class ImageFormatsTest : public QObject {
     QFETCH(QString, reason);
     const QString path = WriteFile(dir_.filePath(QStringLiteral("unreadable")), bytes);
     QVERIFY(DecodeImageFile(path).isNull());
-    QVERIFY2(UnreadableImageReason(path).startsWith(reason),
-             qPrintable(UnreadableImageReason(path)));
+    QVERIFY2(UnreadableImageReason(ReadFileBytes(path)).startsWith(reason),
+             qPrintable(UnreadableImageReason(ReadFileBytes(path))));
   }
 
  private:

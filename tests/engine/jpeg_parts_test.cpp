@@ -157,7 +157,7 @@ class JpegPartsTest : public QObject {
 
     EncodeOptions options;
     options.format = ImageFormat::kJpeg;
-    options.metadata = ReadImageMetadata(input);
+    options.metadata = ReadImageMetadata(ReadFileBytes(input));
     options.choice.strip_metadata = strip;
     QCOMPARE(options.metadata.dropped,
              QStringList({"the MPF index and the images it lists",
@@ -206,7 +206,7 @@ class JpegPartsTest : public QObject {
 
     EncodeOptions options;
     options.format = ImageFormat::kJpeg;
-    options.metadata = ReadImageMetadata(path);
+    options.metadata = ReadImageMetadata(ReadFileBytes(path));
     QVERIFY2(options.metadata.dropped.contains("Photoshop resources (damaged)"),
              qPrintable(options.metadata.dropped.join(';')));
     const EncodedImage encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
@@ -278,7 +278,7 @@ class JpegPartsTest : public QObject {
     }
     EncodeOptions options;
     options.format = format;
-    options.metadata = ReadImageMetadata(path);
+    options.metadata = ReadImageMetadata(ReadFileBytes(path));
     options.choice.strip_metadata = strip;
     const EncodedImage encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
     QVERIFY2(!encoded.bytes.isEmpty(), qPrintable(encoded.error));
@@ -301,7 +301,7 @@ class JpegPartsTest : public QObject {
     }
     EncodeOptions options;
     options.format = ImageFormat::kJpeg;
-    options.metadata = ReadImageMetadata(path);
+    options.metadata = ReadImageMetadata(ReadFileBytes(path));
     QCOMPARE(options.metadata.dropped,
              QStringList{QStringLiteral("the gain map (an image of its own after the picture)")});
     const QByteArray output = EncodeImage(MakeCanvas(DecodeImageFile(path)), options).bytes;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <exiv2/exiv2.hpp>
 
+#include "engine/image_codec.h"
 #include "engine/photo_facts.h"
 #include "test_images.h"
 
@@ -106,7 +107,8 @@ class TextTemplateTest : public QObject {
     QTemporaryDir dir;
     const QString path = WriteCameraPhoto(dir.filePath("holiday.jpg"), "2024:05:17 14:03:22");
     QVERIFY(!path.isEmpty());
-    const PhotoFacts facts = ReadPhotoFacts(path, QSize(32, 24), ReadImageMetadata(path));
+    const PhotoFacts facts =
+        ReadPhotoFacts(path, QSize(32, 24), ReadImageMetadata(ReadFileBytes(path)));
     QCOMPARE(facts.file_name, QStringLiteral("holiday.jpg"));
     QCOMPARE(facts.taken, QDateTime(QDate(2024, 5, 17), QTime(14, 3, 22)));
     QCOMPARE(facts.camera, QStringLiteral("Canon EOS R5"));
@@ -119,11 +121,13 @@ class TextTemplateTest : public QObject {
     QCOMPARE(facts.copyright, QString());
 
     const QString odd = WriteCameraPhoto(dir.filePath("odd.jpg"), "17.05.2024");
-    const PhotoFacts odd_facts = ReadPhotoFacts(odd, QSize(32, 24), ReadImageMetadata(odd));
+    const PhotoFacts odd_facts =
+        ReadPhotoFacts(odd, QSize(32, 24), ReadImageMetadata(ReadFileBytes(odd)));
     QCOMPARE(odd_facts.taken, QFileInfo(odd).lastModified());
 
     const QString bare = WriteFile(dir.filePath("bare.png"), Encode(SolidImage(4, 4, Qt::red)));
-    const PhotoFacts bare_facts = ReadPhotoFacts(bare, QSize(4, 4), ReadImageMetadata(bare));
+    const PhotoFacts bare_facts =
+        ReadPhotoFacts(bare, QSize(4, 4), ReadImageMetadata(ReadFileBytes(bare)));
     QCOMPARE(ExpandTemplate("{camera|unknown camera} {date:yyyy}", bare_facts, 0),
              QStringLiteral("unknown camera ") + QFileInfo(bare).lastModified().toString("yyyy"));
   }
