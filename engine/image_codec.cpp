@@ -173,7 +173,7 @@ QSize ProbeSize(const QByteArray& source) {
 
 void SetImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMb); }
 
-QImage BytesToBitmap(const QByteArray& bytes) { return DecodeData(bytes).image; }
+QImage DecodeImageBytes(const QByteArray& bytes) { return DecodeData(bytes).image; }
 
 QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(path).image; }
 

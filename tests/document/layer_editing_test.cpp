@@ -106,7 +106,7 @@ class LayerEditingTest : public QObject {
     const StampLayout layout{5, StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8};
     LayerRow row = TextLayerRow({}, RowLayout{layout, QSize(6000, 4000)});
     const TextLayerFields text = TextFieldsOfRow(row);
-    QCOMPARE(text.layout.anchor, 5);
+    QCOMPARE(text.layout.anchor, Anchor::kBottomRight);
     QVERIFY(text.layout.relative);
     QCOMPARE(text.x, QStringLiteral("3"));
     QCOMPARE(text.y, QStringLiteral("2.5"));

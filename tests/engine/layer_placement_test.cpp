@@ -18,7 +18,7 @@ const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
 constexpr int kRed = 0x0000FF;  // 0x00BBGGRR
 
 StampLayout Relative(int anchor, double x, double y, double size) {
-  return StampLayout{anchor, StampLayout::Unit::kShorterSidePercent, x, y, size};
+  return StampLayout{*AnchorOfNumber(anchor), StampLayout::Unit::kShorterSidePercent, x, y, size};
 }
 
 PassLayer Caption(std::optional<StampLayout> layout, int size = 10, int x = 0, int y = 0) {
@@ -117,7 +117,7 @@ class LayerPlacementTest : public QObject {
   void AnchorsPlaceTheBox() {
     QFETCH(int, anchor);
     QFETCH(QPoint, top_left);
-    const StampLayout pixels{anchor, StampLayout::Unit::kPixels, 3, 4, 0};
+    const StampLayout pixels{*AnchorOfNumber(anchor), StampLayout::Unit::kPixels, 3, 4, 0};
     QCOMPARE(LayoutTopLeft(pixels, QSize(200, 100), QSizeF(20, 10)), top_left);
     // 3 and 4 pixels are 3 % and 4 % of the shorter side of 200 × 100.
     QCOMPARE(LayoutTopLeft(Relative(anchor, 3, 4, 0), QSize(200, 100), QSizeF(20, 10)), top_left);
@@ -139,7 +139,7 @@ class LayerPlacementTest : public QObject {
     if (anchor >= 1 && anchor <= 9) {
       const StampLayout fitted =
           FittedLayout(QRectF(top_left, QSizeF(20, 10)), QSize(200, 100), 10);
-      QCOMPARE(fitted.anchor, anchor);
+      QCOMPARE(AnchorNumber(fitted.anchor), anchor);
       QCOMPARE(LayoutTopLeft(fitted, QSize(200, 100), QSizeF(20, 10)), top_left);
     }
   }
