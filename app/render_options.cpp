@@ -3,6 +3,7 @@
 #include "app/render_options.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
   if (!ok || value < low || value > high) return std::nullopt;
   return value;
 }
+
+// Which refusal is told when several values are refused ("o": --shard with -o).
+constexpr const char* kRefusalOrder[] = {"shard",   "o",           "progress", "format", "encoding",
+                                         "quality", "subsampling", "layout",   "j"};
 
 // What the command line gave for one option.
 struct GivenOption {
@@ -296,19 +301,23 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   RenderOptions options;
   options.inputs = parser.positionalArguments();
   if (!options.inputs.isEmpty()) options.inputs.removeFirst();  // the command's own name
-  // Every value is read; what the inputs and outputs lack is told before a refused value.
-  std::optional<QString> refused;
+  // Every value is read; what the inputs and outputs lack is told first, then one refusal.
+  QHash<QString, QString> refused;  // by the option's name
   for (const RenderOptionSpec& spec : table) {
     const GivenOption given{parser.isSet(spec.option), parser.value(spec.option)};
-    const std::optional<QString> problem = spec.read(given, options);
-    if (!refused) refused = problem;
+    if (const std::optional<QString> problem = spec.read(given, options)) {
+      refused.insert(spec.option.names().first(), *problem);
+    }
+  }
+  if (parser.isSet(QStringLiteral("shard")) && parser.isSet(QStringLiteral("o"))) {
+    refused.insert(QStringLiteral("o"), QStringLiteral("--shard needs --out DIR, not -o FILE."));
   }
   if (const std::optional<QString> problem = OutputsProblem(parser, options)) {
     return usage_error(*problem);
   }
-  if (refused) return usage_error(*refused);
-  if (parser.isSet(QStringLiteral("shard")) && parser.isSet(QStringLiteral("o"))) {
-    return usage_error(QStringLiteral("--shard needs --out DIR, not -o FILE."));
+  for (const char* name : kRefusalOrder) {
+    const auto found = refused.constFind(QLatin1String(name));
+    if (found != refused.constEnd()) return usage_error(*found);
   }
   return options;
 }

@@ -319,7 +319,7 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
 void MainWindow::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) {
     if (QFileInfo(path).suffix().compare(QLatin1String("zorv"), Qt::CaseInsensitive) == 0) {
-      RunExchange([this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
+      RunExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
     } else {
       import_bar_->SetMainPath(path);
     }

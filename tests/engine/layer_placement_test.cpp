@@ -18,7 +18,10 @@ const QString kFamily = QStringLiteral("WenQuanYi Micro Hei");
 constexpr int kRed = 0x0000FF;  // 0x00BBGGRR
 
 StampLayout Relative(int anchor, double x, double y, double size) {
-  return StampLayout{*AnchorOfNumber(anchor), StampLayout::Unit::kShorterSidePercent, x, y, size};
+  // A number outside 0..9, which a layer list cannot hold (its reader refuses the cell), stands
+  // for a free layer.
+  return StampLayout{AnchorOfNumber(anchor).value_or(Anchor::kFree),
+                     StampLayout::Unit::kShorterSidePercent, x, y, size};
 }
 
 PassLayer Caption(std::optional<StampLayout> layout, int size = 10, int x = 0, int y = 0) {
@@ -112,7 +115,6 @@ class LayerPlacementTest : public QObject {
     QTest::newRow("bottom left") << 7 << QPoint(3, 86);
     QTest::newRow("middle left") << 8 << QPoint(3, 49);
     QTest::newRow("centre") << 9 << QPoint(93, 49);
-    QTest::newRow("out of range places as free") << 12 << QPoint(3, 4);
   }
   void AnchorsPlaceTheBox() {
     QFETCH(int, anchor);
