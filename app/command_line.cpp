@@ -61,10 +61,6 @@ int RunCommand(const QStringList& arguments, CommandStreams& streams, InterruptW
 int RunCommandLine(int argc, char* argv[]) {
   // Before any thread starts, so that every thread leaves the two signals to the watch.
   InterruptWatch interrupts;
-  // Rendering needs fonts but no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  }
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("imarok"));
   QTextStream out(stdout);

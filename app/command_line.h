@@ -14,6 +14,6 @@ class InterruptWatch;
 int RunCommand(const QStringList& arguments, CommandStreams& streams,
                InterruptWatch* interrupts = nullptr);
 
-/// The entry point for a command line: a headless application (the "offscreen" platform unless
-/// QT_QPA_PLATFORM says otherwise), stdout and stderr as streams, then RunCommand.
+/// The entry point for a command line, in a process set up by ConfigureProcess(kHeadless): an
+/// application without a display, stdout and stderr as streams, then RunCommand.
 int RunCommandLine(int argc, char* argv[]);

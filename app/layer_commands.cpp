@@ -7,8 +7,9 @@
 #include <optional>
 #include <variant>
 
-#include "app/layer_file.h"
+#include "app/encoding_option.h"
 #include "exchange/command_script.h"
+#include "exchange/layer_file.h"
 #include "exchange/layer_json.h"
 
 namespace {

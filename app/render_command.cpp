@@ -8,12 +8,13 @@
 #include <QImage>
 #include <QThread>
 #include <QThreadPool>
+#include <csignal>
+#include <memory>
 #include <optional>
 
 #include "app/batch_renderer.h"
 #include "app/input_list.h"
 #include "app/interrupt_watch.h"
-#include "app/layer_file.h"
 #include "app/picture_paths.h"
 #include "app/progress_json.h"
 #include "app/progress_line.h"
@@ -25,6 +26,7 @@
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
 #include "engine/text_template.h"
+#include "exchange/layer_file.h"
 #include "exchange/list_digest.h"
 
 namespace {
@@ -82,6 +84,129 @@ void PrepareLibraries() {
   PrepareMetadataLibrary();
 }
 
+// Reads the inputs that --inputs-from lists into the options; the exit status when it fails.
+std::optional<int> CompleteInputs(RenderOptions& options, CommandStreams& streams) {
+  if (!options.out_file.isEmpty() && QFileInfo(options.inputs.first()).isDir()) {
+    return UsageFailure(streams, QStringLiteral("-o FILE takes an image file, not a folder."),
+                        QString());
+  }
+  if (options.inputs_from.isEmpty()) return std::nullopt;
+  QString reason;
+  const std::optional<QStringList> listed = ReadInputList(options.inputs_from, &reason);
+  if (!listed) {
+    streams.err << options.inputs_from << ": " << reason << '\n';
+    return kExitFailed;
+  }
+  options.inputs += *listed;
+  return std::nullopt;
+}
+
+// The layer list read, its pictures found and every layer prepared; null, with the reasons on
+// stderr, when the list cannot be read or a layer would draw nothing. Sets the stamp record.
+std::unique_ptr<PreparedLayers> LoadLayers(RenderOptions& options, CommandStreams& streams) {
+  QString reason;
+  QString notice;
+  const std::optional<QVector<LayerRow>> rows =
+      ReadLayerFile(options.layers_path, options.layers_encoding, &reason, &notice);
+  if (!rows) {
+    streams.err << options.layers_path << ": " << reason << '\n';
+    return nullptr;
+  }
+  if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
+  options.encoding.metadata.stamp = {ImarokTool(), ListDigest(*rows)};
+  PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kListOnly);
+  if (!options.fit) {
+    // Pixels: layers keep their pixel values on every image; anchored layers keep their layout.
+    for (PassLayer& layer : input.layers) layer.design = QSize();
+  }
+  const QVector<PassLayer> as_written = input.layers;
+  const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
+  LocatePictures(input.layers, layer_folder);
+  // Libraries ready themselves on a second core while fonts and pictures are prepared on this one.
+  QThreadPool library_loader;
+  library_loader.start(PrepareLibraries);
+  auto layers = std::make_unique<PreparedLayers>(input.layers);
+  library_loader.waitForDone();
+  const QStringList problems = LayerProblems(*layers, as_written, layer_folder);
+  if (problems.isEmpty()) return layers;
+  for (const QString& problem : problems) streams.err << problem << '\n';
+  streams.err << "Nothing rendered.\n";
+  return nullptr;
+}
+
+// One input's line of --progress json, when asked for.
+void ReportInput(CommandStreams& streams, const RenderOptions& options, const QString& input,
+                 const QString& output, InputStatus status, qint64 milliseconds,
+                 const QString& message) {
+  if (!options.progress_json) return;
+  streams.out << ProgressJsonLine(input, output, status, milliseconds, message) << '\n';
+  streams.out.flush();
+}
+
+// Names the inputs that get no job, on stderr and in the progress lines.
+void ReportMisses(CommandStreams& streams, const RenderOptions& options, const RenderPlan& plan) {
+  for (const PlannedMiss& miss : plan.failures) {
+    streams.err << miss.line << '\n';
+    ReportInput(streams, options, miss.input, miss.output, InputStatus::kFailed, 0, miss.reason);
+  }
+  for (const PlannedMiss& miss : plan.skipped) {
+    streams.err << miss.line << '\n';
+    ReportInput(streams, options, miss.input, miss.output, InputStatus::kSkipped, 0, miss.reason);
+  }
+  streams.err.flush();
+}
+
+// The summary of a batch that a signal stopped.
+QString StoppedLine(int signal_number, const BatchResult& batch, int total) {
+  return QStringLiteral(
+             "Stopped by %1: %2 of %3 images written, %4 failed, %5 not "
+             "started.\n")
+      .arg(signal_number == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"))
+      .arg(batch.written)
+      .arg(total)
+      .arg(batch.done - batch.written)
+      .arg(total - batch.done);
+}
+
+// Renders the plan's jobs with a progress line or progress JSON; the exit status.
+int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
+                    const RenderOptions& options, CommandStreams& streams,
+                    InterruptWatch* interrupts) {
+  const int total = static_cast<int>(plan.jobs.size());
+  const bool line_shown =
+      streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
+  ProgressLine progress(streams.err, line_shown, total);
+  int signal_number = 0;
+  const BatchResult batch = RunBatch(
+      plan.jobs, layers, options.encoding, options.jobs,
+      [&](const RenderJob& job, const RenderOutcome& outcome) {
+        const InputStatus status = outcome.written           ? InputStatus::kWritten
+                                   : outcome.already_stamped ? InputStatus::kSkipped
+                                                             : InputStatus::kFailed;
+        ReportInput(streams, options, job.input, job.output, status, outcome.milliseconds,
+                    outcome.note);
+        if (outcome.note.isEmpty()) return;
+        progress.Clear();
+        streams.err << job.input << ": " << outcome.note << '\n';
+        streams.err.flush();
+      },
+      [&](int done) { progress.Update(done); },
+      [&] {
+        if (interrupts) signal_number = interrupts->Take();
+        return signal_number != 0;
+      },
+      options.strict);
+  progress.Finish(batch.done);
+  if (batch.stopped) {
+    streams.err << StoppedLine(signal_number, batch, total);
+    return ExitStatusOfSignal(signal_number);
+  }
+  // An input stamped with this list already counts as done.
+  const bool all_written = plan.failures.isEmpty() && plan.skipped.isEmpty() &&
+                           batch.written + batch.already_stamped == total;
+  return all_written ? kExitDone : kExitFailed;
+}
+
 }  // namespace
 
 int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
@@ -95,50 +220,9 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     return UsageFailure(streams, usage->message, usage->help);
   }
   RenderOptions options = std::get<RenderOptions>(parsed);
-  if (!options.out_file.isEmpty() && QFileInfo(options.inputs.first()).isDir()) {
-    return UsageFailure(streams, QStringLiteral("-o FILE takes an image file, not a folder."),
-                        QString());
-  }
-  if (!options.inputs_from.isEmpty()) {
-    QString reason;
-    const std::optional<QStringList> listed = ReadInputList(options.inputs_from, &reason);
-    if (!listed) {
-      streams.err << options.inputs_from << ": " << reason << '\n';
-      return kExitFailed;
-    }
-    options.inputs += *listed;
-  }
-
-  QString reason;
-  QString notice;
-  const std::optional<QVector<LayerRow>> rows =
-      ReadLayerFile(options.layers_path, options.layers_encoding, &reason, &notice);
-  if (!rows) {
-    streams.err << options.layers_path << ": " << reason << '\n';
-    return kExitFailed;
-  }
-  if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';
-  options.encoding.metadata.stamp = {ImarokTool(), ListDigest(*rows)};
-  PassInput input = BuildPassInput(QString(), *rows, PreviewMode::kBatch);
-  if (!options.fit) {
-    // Pixels: layers keep their pixel values on every image; anchored layers keep their layout.
-    for (PassLayer& layer : input.layers) layer.design = QSize();
-  }
-  const QVector<PassLayer> as_written = input.layers;
-  const QString layer_folder = QFileInfo(options.layers_path).absolutePath();
-  LocatePictures(input.layers, layer_folder);
-  // Libraries ready themselves on a second core while fonts and pictures are prepared on this one.
-  QThreadPool library_loader;
-  library_loader.start(PrepareLibraries);
-  const PreparedLayers layers(input.layers);
-  library_loader.waitForDone();
-  const QStringList problems = LayerProblems(layers, as_written, layer_folder);
-  if (!problems.isEmpty()) {
-    for (const QString& problem : problems) streams.err << problem << '\n';
-    streams.err << "Nothing rendered.\n";
-    return kExitFailed;
-  }
-
+  if (const std::optional<int> status = CompleteInputs(options, streams)) return *status;
+  const std::unique_ptr<PreparedLayers> layers = LoadLayers(options, streams);
+  if (!layers) return kExitFailed;
   const QString out_folder =
       options.out_dir.isEmpty() ? QFileInfo(options.out_file).absolutePath() : options.out_dir;
   if (!QDir().mkpath(out_folder)) {
@@ -146,61 +230,6 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     return kExitFailed;
   }
   const RenderPlan plan = PlanRender(options);
-  const auto report = [&](const QString& input, const QString& output, InputStatus status,
-                          qint64 milliseconds, const QString& message) {
-    if (!options.progress_json) return;
-    streams.out << ProgressJsonLine(input, output, status, milliseconds, message) << '\n';
-    streams.out.flush();
-  };
-  for (const PlannedMiss& miss : plan.failures) {
-    streams.err << miss.line << '\n';
-    report(miss.input, miss.output, InputStatus::kFailed, 0, miss.reason);
-  }
-  for (const PlannedMiss& miss : plan.skipped) {
-    streams.err << miss.line << '\n';
-    report(miss.input, miss.output, InputStatus::kSkipped, 0, miss.reason);
-  }
-  streams.err.flush();
-
-  const int total = static_cast<int>(plan.jobs.size());
-  const bool line_shown =
-      streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
-  ProgressLine progress(streams.err, line_shown, total);
-  int signal_number = 0;
-  const BatchResult batch = RunBatch(
-      plan.jobs, layers, options.encoding, options.jobs,
-      [&](const RenderJob& job, const RenderOutcome& outcome) {
-        const InputStatus status = outcome.written           ? InputStatus::kWritten
-                                   : outcome.already_stamped ? InputStatus::kSkipped
-                                                             : InputStatus::kFailed;
-        report(job.input, job.output, status, outcome.milliseconds, outcome.note);
-        if (outcome.note.isEmpty()) return;
-        progress.Clear();
-        streams.err << job.input << ": " << outcome.note << '\n';
-        streams.err.flush();
-      },
-      [&](int done) { progress.Update(done); },
-      [&] {
-        if (interrupts) signal_number = interrupts->Take();
-        return signal_number != 0;
-      },
-      options.strict);
-  progress.Finish(batch.done);
-
-  if (batch.stopped) {
-    streams.err << QStringLiteral(
-                       "Stopped by %1: %2 of %3 images written, %4 failed, %5 not "
-                       "started.\n")
-                       .arg(signal_number == SIGTERM ? QStringLiteral("SIGTERM")
-                                                     : QStringLiteral("SIGINT"))
-                       .arg(batch.written)
-                       .arg(total)
-                       .arg(batch.done - batch.written)
-                       .arg(total - batch.done);
-    return ExitStatusOfSignal(signal_number);
-  }
-  // An input stamped with this list already counts as done.
-  const bool all_written = plan.failures.isEmpty() && plan.skipped.isEmpty() &&
-                           batch.written + batch.already_stamped == total;
-  return all_written ? kExitDone : kExitFailed;
+  ReportMisses(streams, options, plan);
+  return RunPlannedBatch(plan, *layers, options, streams, interrupts);
 }

@@ -3,7 +3,12 @@
 #include "app/render_options.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/jpeg_quality.h"
 
 namespace {
 
@@ -12,6 +17,257 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
   const int value = text.toInt(&ok);
   if (!ok || value < low || value > high) return std::nullopt;
   return value;
+}
+
+// Which refusal is told when several values are refused ("o": --shard with -o).
+constexpr const char* kRefusalOrder[] = {"shard",   "o",           "progress", "format", "encoding",
+                                         "quality", "subsampling", "layout",   "j"};
+
+// What the command line gave for one option.
+struct GivenOption {
+  bool set = false;
+  QString value;  ///< the value, or the default when not set
+};
+
+// Reads one option into the options; the usage error when its value is refused.
+using OptionReader = std::optional<QString> (*)(const GivenOption& given, RenderOptions& options);
+
+// One option of `render`: what the help shows of it (names, help, value name, default) and how
+// its value is read.
+struct RenderOptionSpec {
+  QCommandLineOption option;
+  OptionReader read;
+};
+
+RenderOptionSpec Option(const QString& name, const QString& help, const QString& value_name,
+                        const QString& default_value, OptionReader read) {
+  return {QCommandLineOption(name, help, value_name, default_value), read};
+}
+
+RenderOptionSpec Switch(const QString& name, const QString& help, OptionReader read) {
+  return {QCommandLineOption(name, help), read};
+}
+
+template <QString RenderOptions::*field>
+std::optional<QString> ReadText(const GivenOption& given, RenderOptions& options) {
+  options.*field = given.value;
+  return std::nullopt;
+}
+
+template <bool RenderOptions::*field>
+std::optional<QString> ReadFlag(const GivenOption& given, RenderOptions& options) {
+  options.*field = given.set;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadStripMetadata(const GivenOption& given, RenderOptions& options) {
+  options.encoding.metadata.strip_metadata = given.set;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadStripGps(const GivenOption& given, RenderOptions& options) {
+  options.encoding.metadata.strip_gps = given.set;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadFormat(const GivenOption& given, RenderOptions& options) {
+  const QString format = given.value.toLower();
+  if (format == QLatin1String("same")) return std::nullopt;
+  ImageFormat written = ImageFormat::kPng;
+  if (!FormatOfSuffix(format, &written) || written == ImageFormat::kBmp) {
+    return QStringLiteral("--format must be png, jpg, webp, tiff or same.");
+  }
+  options.format = written;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadQuality(const GivenOption& given, RenderOptions& options) {
+  if (given.value.compare(QLatin1String("same"), Qt::CaseInsensitive) == 0) {
+    options.encoding.quality.reset();
+    return std::nullopt;
+  }
+  options.encoding.quality = ParseInt(given.value, 0, 100);
+  if (options.encoding.quality) return std::nullopt;
+  return QStringLiteral("--quality must be a number from 0 to 100, or same.");
+}
+
+std::optional<QString> ReadSubsampling(const GivenOption& given, RenderOptions& options) {
+  if (!given.set) return std::nullopt;
+  if (given.value == QLatin1String("444")) {
+    options.encoding.subsampling = ChromaSubsampling::k444;
+  } else if (given.value == QLatin1String("422")) {
+    options.encoding.subsampling = ChromaSubsampling::k422;
+  } else if (given.value == QLatin1String("420")) {
+    options.encoding.subsampling = ChromaSubsampling::k420;
+  } else {
+    return QStringLiteral("--subsampling must be 444, 422 or 420.");
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> ReadJobs(const GivenOption& given, RenderOptions& options) {
+  const std::optional<int> jobs = ParseInt(given.value, 1, 1024);
+  if (!jobs) return QStringLiteral("-j must be a number from 1 to 1024.");
+  options.jobs = *jobs;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadShard(const GivenOption& given, RenderOptions& options) {
+  if (!given.set) return std::nullopt;
+  const std::optional<Shard> shard = ParseShard(given.value);
+  if (!shard) {
+    return QStringLiteral("--shard must be K/N with 0 <= K < N (K counts from 0), not \"%1\".")
+        .arg(given.value);
+  }
+  options.shard = *shard;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadProgress(const GivenOption& given, RenderOptions& options) {
+  if (!given.set) return std::nullopt;
+  if (given.value != QLatin1String("json")) return QStringLiteral("--progress takes json.");
+  options.progress_json = true;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadEncoding(const GivenOption& given, RenderOptions& options) {
+  const std::optional<LayerFileEncoding> encoding = LayerFileEncodingNamed(given.value);
+  if (!encoding) return LayerFileEncodingUsage();
+  options.layers_encoding = *encoding;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadLayout(const GivenOption& given, RenderOptions& options) {
+  const QString layout = given.value.toLower();
+  if (layout != QLatin1String("fit") && layout != QLatin1String("pixels")) {
+    return QStringLiteral("--layout must be fit or pixels.");
+  }
+  options.fit = layout == QLatin1String("fit");
+  return std::nullopt;
+}
+
+// The options of `render` that say what is read and written, in the order the help lists them.
+std::vector<RenderOptionSpec> OutputOptionTable() {
+  return {
+      Option(QStringLiteral("layers"),
+             QStringLiteral("The layer list: layer JSON (.json) or a scheme workbook (.zorv)."),
+             QStringLiteral("LAYERS"), QString(), ReadText<&RenderOptions::layers_path>),
+      Option(QStringLiteral("out"),
+             QStringLiteral("Folder for the outputs (created when missing); each output is named "
+                            "after its input."),
+             QStringLiteral("DIR"), QString(), ReadText<&RenderOptions::out_dir>),
+      Option(QStringLiteral("o"), QStringLiteral("Output file, for a single input file."),
+             QStringLiteral("FILE"), QString(), ReadText<&RenderOptions::out_file>),
+      Option(QStringLiteral("format"),
+             QStringLiteral("Output format: png, jpg, webp, tiff, or same as the input (default; "
+                            "PNG for inputs that cannot be written, JPEG for HEIC and AVIF)."),
+             QStringLiteral("png|jpg|webp|tiff|same"), QStringLiteral("same"), ReadFormat),
+      Option(QStringLiteral("quality"),
+             QStringLiteral("JPEG and WebP quality 0..100 (default %1), or same: as estimated "
+                            "from the input JPEG.")
+                 .arg(kRenderJpegQuality),
+             QStringLiteral("N|same"), QString::number(kRenderJpegQuality), ReadQuality),
+      Option(QStringLiteral("subsampling"),
+             QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 422 "
+                            "halves the colour across, 420 makes the smallest files (default: as "
+                            "the input JPEG, 4:4:0 and 4:1:1 included; 444 for other inputs)."),
+             QStringLiteral("444|422|420"), QString(), ReadSubsampling),
+      Switch(QStringLiteral("strip-metadata"),
+             QStringLiteral("Write no EXIF, XMP, IPTC, JPEG comments or camera segments, nor the "
+                            "record that Imarok stamped the image (the colour profile and the "
+                            "resolution stay)."),
+             ReadStripMetadata),
+      Switch(QStringLiteral("strip-gps"),
+             QStringLiteral("Leave out the GPS position of the metadata."), ReadStripGps),
+      Option(QStringLiteral("suffix"), QStringLiteral("Text added to each output's base name."),
+             QStringLiteral("TEXT"), QString(), ReadText<&RenderOptions::suffix>),
+  };
+}
+
+// The options of `render` that say how it runs, in the order the help lists them.
+std::vector<RenderOptionSpec> RunOptionTable(int cores) {
+  const QCommandLineOption encoding = LayerFileEncodingOption();
+  return {
+      Option(
+          QStringLiteral("j"),
+          QStringLiteral("Images rendered at once (default: the number of cores, %1).").arg(cores),
+          QStringLiteral("N"), QString::number(cores), ReadJobs),
+      Switch(QStringLiteral("overwrite"),
+             QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."),
+             ReadFlag<&RenderOptions::overwrite>),
+      Switch(QStringLiteral("quiet"), QStringLiteral("No progress line."),
+             ReadFlag<&RenderOptions::quiet>),
+      Option(QStringLiteral("inputs-from"),
+             QStringLiteral("Read more inputs from FILE (- for standard input), one path per "
+                            "line; blank lines are ignored."),
+             QStringLiteral("FILE"), QString(), ReadText<&RenderOptions::inputs_from>),
+      Option(QStringLiteral("shard"),
+             QStringLiteral("Render only share K of N of the inputs: every input file, folders "
+                            "expanded, is sorted by path and the one at position i (from 0) "
+                            "belongs to share i mod N. K counts from 0 (0 to N-1, as a Kubernetes "
+                            "Indexed Job's JOB_COMPLETION_INDEX does); the same inputs give the "
+                            "same shares on every machine, in whatever order they are given."),
+             QStringLiteral("K/N"), QString(), ReadShard),
+      Option(QStringLiteral("progress"),
+             QStringLiteral("json: print one JSON object per input on standard output as it is "
+                            "done (input, output, status written|failed|skipped, milliseconds, "
+                            "message), instead of the progress line."),
+             QStringLiteral("json"), QString(), ReadProgress),
+      {encoding, ReadEncoding},
+      Option(QStringLiteral("layout"),
+             QStringLiteral("fit (default): a layer placed on an image of another size keeps its "
+                            "distance from its nearest corner, edge or centre, scaled by the "
+                            "shorter sides; pixels: it keeps its pixel position and size. Layers "
+                            "with an anchor or relative size always follow them."),
+             QStringLiteral("fit|pixels"), QStringLiteral("fit"), ReadLayout),
+      Switch(QStringLiteral("strict"),
+             QStringLiteral("Fail an image (not written) when a layer lands off it or is cut by "
+                            "its edge by more than half; without it such an image is written and "
+                            "reported."),
+             ReadFlag<&RenderOptions::strict>),
+      Switch(QStringLiteral("restamp"),
+             QStringLiteral("Stamp inputs that carry the record of being stamped with this layer "
+                            "list already (otherwise they are skipped and reported)."),
+             ReadFlag<&RenderOptions::restamp>),
+  };
+}
+
+// The options of `render`, in the order the help lists them.
+std::vector<RenderOptionSpec> RenderOptionTable(int cores) {
+  std::vector<RenderOptionSpec> table = OutputOptionTable();
+  for (RenderOptionSpec& spec : RunOptionTable(cores)) table.push_back(std::move(spec));
+  return table;
+}
+
+// What the inputs and outputs given together must be; the usage error when they are not.
+std::optional<QString> OutputsProblem(const QCommandLineParser& parser,
+                                      const RenderOptions& options) {
+  const bool out_set = parser.isSet(QStringLiteral("out"));
+  const bool file_set = parser.isSet(QStringLiteral("o"));
+  if (options.layers_path.isEmpty()) return QStringLiteral("--layers is missing.");
+  if (parser.isSet(QStringLiteral("inputs-from")) && options.inputs_from.isEmpty()) {
+    return QStringLiteral("--inputs-from needs a file, or - for standard input.");
+  }
+  if (options.inputs.isEmpty() && options.inputs_from.isEmpty()) {
+    return QStringLiteral("No input given.");
+  }
+  if (out_set == file_set) return QStringLiteral("Give either --out DIR or -o FILE.");
+  if (out_set && options.out_dir.isEmpty()) return QStringLiteral("--out needs a folder.");
+  if (file_set && (options.out_file.isEmpty() || options.inputs.size() != 1 ||
+                   !options.inputs_from.isEmpty())) {
+    return QStringLiteral("-o FILE takes exactly one input.");
+  }
+  return std::nullopt;
+}
+
+void AddPositionalArguments(QCommandLineParser& parser) {
+  parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
+                               QStringLiteral("render"));
+  parser.addPositionalArgument(
+      QStringLiteral("INPUT"),
+      QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, BMP) or folders of "
+                     "them."),
+      QStringLiteral("INPUT..."));
 }
 
 }  // namespace
@@ -32,101 +288,9 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("Stamps the layers of a layer list onto each input image, as the preview "
                      "draws them, and writes one output per input."));
   const QCommandLineOption help_option = parser.addHelpOption();
-  const QCommandLineOption layers_option(
-      QStringLiteral("layers"),
-      QStringLiteral("The layer list: layer JSON (.json) or a scheme "
-                     "workbook (.zorv)."),
-      QStringLiteral("LAYERS"));
-  const QCommandLineOption out_option(
-      QStringLiteral("out"),
-      QStringLiteral("Folder for the outputs (created when missing); each output is named after "
-                     "its input."),
-      QStringLiteral("DIR"));
-  const QCommandLineOption file_option(QStringLiteral("o"),
-                                       QStringLiteral("Output file, for a single input file."),
-                                       QStringLiteral("FILE"));
-  const QCommandLineOption format_option(
-      QStringLiteral("format"),
-      QStringLiteral("Output format: png, jpg, webp, tiff, or same as the input (default; "
-                     "PNG for inputs that cannot be written, JPEG for HEIC and AVIF)."),
-      QStringLiteral("png|jpg|webp|tiff|same"), QStringLiteral("same"));
-  const QCommandLineOption quality_option(
-      QStringLiteral("quality"),
-      QStringLiteral("JPEG and WebP quality 0..100 (default 92), or same: as estimated from "
-                     "the input JPEG."),
-      QStringLiteral("N|same"), QStringLiteral("92"));
-  const QCommandLineOption subsampling_option(
-      QStringLiteral("subsampling"),
-      QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 422 halves "
-                     "the colour across, 420 makes the smallest files (default: as the input "
-                     "JPEG, 4:4:0 and 4:1:1 included; 444 for other inputs)."),
-      QStringLiteral("444|422|420"));
-  const QCommandLineOption strip_metadata_option(
-      QStringLiteral("strip-metadata"),
-      QStringLiteral(
-          "Write no EXIF, XMP, IPTC, JPEG comments or camera segments, nor the record "
-          "that Imarok stamped the image (the colour profile and the resolution stay)."));
-  const QCommandLineOption restamp_option(
-      QStringLiteral("restamp"),
-      QStringLiteral("Stamp inputs that carry the record of being stamped with this layer list "
-                     "already (otherwise they are skipped and reported)."));
-  const QCommandLineOption strip_gps_option(
-      QStringLiteral("strip-gps"), QStringLiteral("Leave out the GPS position of the metadata."));
-  const QCommandLineOption suffix_option(QStringLiteral("suffix"),
-                                         QStringLiteral("Text added to each output's base name."),
-                                         QStringLiteral("TEXT"));
-  const QCommandLineOption jobs_option(
-      QStringLiteral("j"),
-      QStringLiteral("Images rendered at once (default: the number of cores, %1).").arg(cores),
-      QStringLiteral("N"), QString::number(cores));
-  const QCommandLineOption overwrite_option(
-      QStringLiteral("overwrite"),
-      QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."));
-  const QCommandLineOption quiet_option(QStringLiteral("quiet"),
-                                        QStringLiteral("No progress line."));
-  const QCommandLineOption inputs_from_option(
-      QStringLiteral("inputs-from"),
-      QStringLiteral("Read more inputs from FILE (- for standard input), one path per line; blank "
-                     "lines are ignored."),
-      QStringLiteral("FILE"));
-  const QCommandLineOption shard_option(
-      QStringLiteral("shard"),
-      QStringLiteral("Render only share K of N of the inputs: every input file, folders expanded, "
-                     "is sorted by path and the one at position i (from 0) belongs to share i "
-                     "mod N. K counts from 0 (0 to N-1, as a Kubernetes Indexed Job's "
-                     "JOB_COMPLETION_INDEX does); the same inputs give the same shares on "
-                     "every machine, in whatever order they are given."),
-      QStringLiteral("K/N"));
-  const QCommandLineOption progress_option(
-      QStringLiteral("progress"),
-      QStringLiteral("json: print one JSON object per input on standard output as it is done "
-                     "(input, output, status written|failed|skipped, milliseconds, message), "
-                     "instead of the progress line."),
-      QStringLiteral("json"));
-  const QCommandLineOption encoding_option = LayerFileEncodingOption();
-  const QCommandLineOption layout_option(
-      QStringLiteral("layout"),
-      QStringLiteral("fit (default): a layer placed on an image of another size keeps its "
-                     "distance from its nearest corner, edge or centre, scaled by the shorter "
-                     "sides; pixels: it keeps its pixel position and size. Layers with an anchor "
-                     "or relative size always follow them."),
-      QStringLiteral("fit|pixels"), QStringLiteral("fit"));
-  const QCommandLineOption strict_option(
-      QStringLiteral("strict"),
-      QStringLiteral("Fail an image (not written) when a layer lands off it or is cut by its edge "
-                     "by more than half; without it such an image is written and reported."));
-  parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
-                     subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
-                     jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
-                     progress_option, encoding_option, layout_option, strict_option,
-                     restamp_option});
-  parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
-                               QStringLiteral("render"));
-  parser.addPositionalArgument(
-      QStringLiteral("INPUT"),
-      QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, "
-                     "BMP) or folders of them."),
-      QStringLiteral("INPUT..."));
+  const std::vector<RenderOptionSpec> table = RenderOptionTable(cores);
+  for (const RenderOptionSpec& spec : table) parser.addOption(spec.option);
+  AddPositionalArguments(parser);
 
   const auto usage_error = [&parser](const QString& message) -> RenderParse {
     return UsageError{message, parser.helpText()};
@@ -137,98 +301,23 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   RenderOptions options;
   options.inputs = parser.positionalArguments();
   if (!options.inputs.isEmpty()) options.inputs.removeFirst();  // the command's own name
-  options.layers_path = parser.value(layers_option);
-  options.out_dir = parser.value(out_option);
-  options.out_file = parser.value(file_option);
-  options.suffix = parser.value(suffix_option);
-  options.overwrite = parser.isSet(overwrite_option);
-  options.quiet = parser.isSet(quiet_option);
-  options.inputs_from = parser.value(inputs_from_option);
-  options.strict = parser.isSet(strict_option);
-
-  if (options.layers_path.isEmpty()) return usage_error(QStringLiteral("--layers is missing."));
-  if (parser.isSet(inputs_from_option) && options.inputs_from.isEmpty()) {
-    return usage_error(QStringLiteral("--inputs-from needs a file, or - for standard input."));
-  }
-  if (options.inputs.isEmpty() && options.inputs_from.isEmpty()) {
-    return usage_error(QStringLiteral("No input given."));
-  }
-  if (parser.isSet(out_option) == parser.isSet(file_option)) {
-    return usage_error(QStringLiteral("Give either --out DIR or -o FILE."));
-  }
-  if (parser.isSet(out_option) && options.out_dir.isEmpty()) {
-    return usage_error(QStringLiteral("--out needs a folder."));
-  }
-  if (parser.isSet(file_option) && (options.out_file.isEmpty() || options.inputs.size() != 1 ||
-                                    !options.inputs_from.isEmpty())) {
-    return usage_error(QStringLiteral("-o FILE takes exactly one input."));
-  }
-  if (parser.isSet(shard_option)) {
-    const std::optional<Shard> shard = ParseShard(parser.value(shard_option));
-    if (!shard) {
-      return usage_error(
-          QStringLiteral("--shard must be K/N with 0 <= K < N (K counts from 0), not \"%1\".")
-              .arg(parser.value(shard_option)));
-    }
-    if (parser.isSet(file_option)) {
-      return usage_error(QStringLiteral("--shard needs --out DIR, not -o FILE."));
-    }
-    options.shard = *shard;
-  }
-  if (parser.isSet(progress_option)) {
-    if (parser.value(progress_option) != QLatin1String("json")) {
-      return usage_error(QStringLiteral("--progress takes json."));
-    }
-    options.progress_json = true;
-  }
-
-  const QString format = parser.value(format_option).toLower();
-  ImageFormat written = ImageFormat::kPng;
-  if (format != QLatin1String("same")) {
-    if (!FormatOfSuffix(format, &written) || written == ImageFormat::kBmp) {
-      return usage_error(QStringLiteral("--format must be png, jpg, webp, tiff or same."));
-    }
-    options.format = written;
-  }
-
-  const std::optional<LayerFileEncoding> layers_encoding =
-      LayerFileEncodingNamed(parser.value(encoding_option));
-  if (!layers_encoding) return usage_error(LayerFileEncodingUsage());
-  options.layers_encoding = *layers_encoding;
-
-  OutputEncoding& encoding = options.encoding;
-  const QString quality_text = parser.value(quality_option);
-  if (quality_text.compare(QLatin1String("same"), Qt::CaseInsensitive) == 0) {
-    encoding.quality.reset();
-  } else {
-    encoding.quality = ParseInt(quality_text, 0, 100);
-    if (!encoding.quality) {
-      return usage_error(QStringLiteral("--quality must be a number from 0 to 100, or same."));
+  // Every value is read; what the inputs and outputs lack is told first, then one refusal.
+  QHash<QString, QString> refused;  // by the option's name
+  for (const RenderOptionSpec& spec : table) {
+    const GivenOption given{parser.isSet(spec.option), parser.value(spec.option)};
+    if (const std::optional<QString> problem = spec.read(given, options)) {
+      refused.insert(spec.option.names().first(), *problem);
     }
   }
-  if (parser.isSet(subsampling_option)) {
-    const QString subsampling = parser.value(subsampling_option);
-    if (subsampling == QLatin1String("444")) {
-      encoding.subsampling = ChromaSubsampling::k444;
-    } else if (subsampling == QLatin1String("422")) {
-      encoding.subsampling = ChromaSubsampling::k422;
-    } else if (subsampling == QLatin1String("420")) {
-      encoding.subsampling = ChromaSubsampling::k420;
-    } else {
-      return usage_error(QStringLiteral("--subsampling must be 444, 422 or 420."));
-    }
+  if (parser.isSet(QStringLiteral("shard")) && parser.isSet(QStringLiteral("o"))) {
+    refused.insert(QStringLiteral("o"), QStringLiteral("--shard needs --out DIR, not -o FILE."));
   }
-  encoding.metadata.strip_metadata = parser.isSet(strip_metadata_option);
-  encoding.metadata.strip_gps = parser.isSet(strip_gps_option);
-  options.restamp = parser.isSet(restamp_option);
-
-  const QString layout = parser.value(layout_option).toLower();
-  if (layout != QLatin1String("fit") && layout != QLatin1String("pixels")) {
-    return usage_error(QStringLiteral("--layout must be fit or pixels."));
+  if (const std::optional<QString> problem = OutputsProblem(parser, options)) {
+    return usage_error(*problem);
   }
-  options.fit = layout == QLatin1String("fit");
-  const std::optional<int> jobs = ParseInt(parser.value(jobs_option), 1, 1024);
-  if (!jobs) return usage_error(QStringLiteral("-j must be a number from 1 to 1024."));
-  options.jobs = *jobs;
+  for (const char* name : kRefusalOrder) {
+    const auto found = refused.constFind(QLatin1String(name));
+    if (found != refused.constEnd()) return usage_error(*found);
+  }
   return options;
 }

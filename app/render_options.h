@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "app/layer_file_text.h"
+#include "app/encoding_option.h"
 #include "engine/image_encoder.h"
 #include "engine/output_encoding.h"
 

@@ -40,6 +40,7 @@
 #include "document/build_pass_input.h"
 #include "document/row_layout.h"
 #include "engine/image_codec.h"
+#include "engine/process_setup.h"
 #include "engine/text_stamp.h"
 #include "exchange/layer_json.h"
 
@@ -251,7 +252,7 @@ bool BenchThroughput(const QString& dir, const BenchImages& images, bool peers) 
   const QStringList inputs = QDir(in).entryList(QDir::Files, QDir::Name);
   QStringList input_paths;
   for (const QString& name : inputs) input_paths << QDir(in).filePath(name);
-  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kBatch);
+  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kListOnly);
   const QString font_file = FontFile(QStringLiteral("WenQuanYi Micro Hei"));
 
   // The first run reads the inputs into the page cache for everybody.
@@ -518,9 +519,8 @@ int PrintChildPeakRss(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
   if (argc > 2 && argv[1] == kPeakRss) return PrintChildPeakRss(argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   // "inputs DIR": the batches' files for a run by hand (a profile), kept in DIR.

@@ -14,6 +14,7 @@
 #include "bench/bench_timer.h"
 #include "engine/image_codec.h"
 #include "engine/picture_stamp.h"
+#include "engine/process_setup.h"
 #include "engine/stamping.h"
 #include "engine/text_stamp.h"
 
@@ -49,7 +50,7 @@ QImage OpaqueView(const QImage& canvas) {
 void BenchOperations(const QString& jpeg_path, const QString& logo_path, int runs) {
   const QByteArray jpeg = ReadFileBytes(jpeg_path);
   const QImage logo = DecodeImageFile(logo_path);
-  QImage canvas = MakeCanvas(BytesToBitmap(jpeg));
+  QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
   const TextStamp text{
       kFamily, 48, 0x2040F0, 1, 200, -1, QStringLiteral("Imarok 水印 Watermark 2024"), 100, 100};
   const PictureStamp picture{0, 200, 300, 75, 1, 0};
@@ -57,9 +58,9 @@ void BenchOperations(const QString& jpeg_path, const QString& logo_path, int run
 
   BenchTable table(QStringLiteral("Engine operations, %1 JPEG (%2)")
                        .arg(SizeText(canvas.size()), Megabytes(jpeg.size())));
-  table.AddTime("decode JPEG (BytesToBitmap)", Measure(runs, [&] { BytesToBitmap(jpeg); }));
+  table.AddTime("decode JPEG (DecodeImageBytes)", Measure(runs, [&] { DecodeImageBytes(jpeg); }));
   table.AddTime("make canvas (32-bit premultiplied)",
-                Measure(runs, [&] { MakeCanvas(BytesToBitmap(jpeg)); }),
+                Measure(runs, [&] { MakeCanvas(DecodeImageBytes(jpeg)); }),
                 QStringLiteral("decode included"));
   table.AddTime("one text stamp (48 px)", Measure(runs, [&] { StampText(canvas, text); }));
   table.AddTime("one picture stamp (256 px logo at 75%)",
@@ -67,7 +68,7 @@ void BenchOperations(const QString& jpeg_path, const QString& logo_path, int run
   QByteArray png;
   const BenchTiming encode = Measure(runs, [&] { png = BitmapToPng(canvas); });
   table.AddTime("PNG encode (BitmapToPng)", encode, Megabytes(png.size()));
-  table.AddTime("PNG decode (BytesToBitmap)", Measure(runs, [&] { BytesToBitmap(png); }));
+  table.AddTime("PNG decode (DecodeImageBytes)", Measure(runs, [&] { DecodeImageBytes(png); }));
   table.AddTime("TxtToPic end to end", Measure(runs, [&] {
                   TxtToPic(jpeg, text.family, text.size, text.colour, text.style, text.opacity,
                            text.hint, text.text, text.x, text.y);
@@ -112,8 +113,7 @@ void BenchPngSettings(const QString& jpeg_path, const QList<int>& levels, bool r
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_engine");

@@ -14,6 +14,7 @@
 #include "bench/bench_timer.h"
 #include "bench/child_process.h"
 #include "document/layer_row.h"
+#include "engine/process_setup.h"
 #include "exchange/command_script.h"
 #include "exchange/json_document.h"
 #include "exchange/layer_json.h"
@@ -180,6 +181,7 @@ bool BenchHostileTexts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QCoreApplication app(argc, argv);
   if (argc == 3 && QString::fromLocal8Bit(argv[1]) == kImportChild) {
     return ImportChild(QString::fromLocal8Bit(argv[2]));

@@ -28,6 +28,7 @@
 #include "engine/image_codec.h"
 #include "engine/main_image_cache.h"
 #include "engine/pass_cache.h"
+#include "engine/process_setup.h"
 #include "engine/stamping.h"
 
 namespace {
@@ -176,8 +177,7 @@ bool BenchDrag(const QString& main_path, const QVector<LayerRow>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_live");

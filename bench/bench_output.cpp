@@ -21,6 +21,7 @@
 #include "bench/bench_table.h"
 #include "bench/child_process.h"
 #include "engine/image_codec.h"
+#include "engine/process_setup.h"
 #include "exchange/layer_json.h"
 
 namespace {
@@ -176,8 +177,7 @@ bool BenchSizes(const QString& dir, const QString& layers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
   const QString logo = dir.filePath("logo.png");

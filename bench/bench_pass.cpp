@@ -18,6 +18,7 @@
 #include "document/build_pass_input.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
+#include "engine/process_setup.h"
 #include "engine/stamping.h"
 #include "engine/text_stamp.h"
 
@@ -45,7 +46,7 @@ void Save(const QImage& image) {
 PassInput BenchPassInput(const QString& main_path, const QString& logo_path) {
   const QSize size(ProbeImageWidth(ReadFileBytes(main_path)),
                    ProbeImageHeight(ReadFileBytes(main_path)));
-  return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kBatch);
+  return BuildPassInput(main_path, BenchLayerRows(size, logo_path), PreviewMode::kListOnly);
 }
 
 // The per-row design: every layer decodes the working image and encodes it as PNG again.
@@ -168,7 +169,7 @@ bool BenchOneSize(const QString& main_path, const QString& logo_path, const Size
                    magick.wall_ms > save.wall_ms);
   }
   table.AddNote("pass equals the per-row chain",
-                SamePixels(composed, BytesToBitmap(chained)) ? "yes, pixel for pixel" : "NO");
+                SamePixels(composed, DecodeImageBytes(chained)) ? "yes, pixel for pixel" : "NO");
   return table.Print();
 }
 
@@ -218,8 +219,7 @@ int RunForMemory(bool with_pass, const QString& main_path, const QString& logo_p
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   const QStringList arguments = app.arguments();
   if (arguments.size() == 4 && (arguments[1] == kPeakRssPass || arguments[1] == kPeakRssIdle)) {

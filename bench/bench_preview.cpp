@@ -18,6 +18,7 @@
 #include "document/layer_editing.h"
 #include "engine/image_codec.h"
 #include "engine/preview_worker.h"
+#include "engine/process_setup.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void RequestAndWait(const PassInput& base, int count, int gap_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_preview");

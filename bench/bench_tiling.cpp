@@ -12,6 +12,7 @@
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/prepared_layers.h"
+#include "engine/process_setup.h"
 #include "engine/stamping.h"
 #include "engine/tile_grid.h"
 
@@ -39,8 +40,7 @@ int TileCount(const PassLayer& layer, const QSize& canvas) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetImageAllocationLimit();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
   const std::optional<BenchImages> images = WriteBenchImagesOrSay(dir, "bench_tiling");

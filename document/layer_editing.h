@@ -9,16 +9,17 @@
 
 class LayerTable;
 
-/// Where the editor's anchor and unit choices place the edited layer: anchor 0 and pixels is the
+/// Where the editor's anchor and unit choices place the edited layer: free and pixels is the
 /// plain x, y of old; otherwise x and y are the offset from the anchor and, in percent, the size
 /// box holds the em size (text) or the longer edge (picture) in percent of the shorter side.
 struct LayoutChoice {
-  int anchor = 0;         ///< 0 free, 1..9 as StampLayout's anchors
+  Anchor anchor = Anchor::kFree;
   bool relative = false;  ///< percent of the image's shorter side, else pixels
-  bool IsPlain() const { return anchor == 0 && !relative; }
+  bool IsPlain() const { return anchor == Anchor::kFree && !relative; }
 };
 
-/// The text layer being edited, as the editor's controls hold it (texts as typed).
+/// The text layer being edited, as the editor's controls hold it (texts as typed). The window's
+/// start values are its own (editor/start_fields.h).
 struct TextLayerFields {
   QString x = QStringLiteral("1");
   QString y = QStringLiteral("1");
@@ -26,8 +27,8 @@ struct TextLayerFields {
   QString colour = QStringLiteral("0");
   int style_index = 0;  ///< selected item of the font-style combo; -1 for none
   int mode_index = 0;   ///< selected item of the rendering combo; -1 for none
-  QString family = QStringLiteral("微软雅黑");
-  QString text = QStringLiteral("示例文字");
+  QString family;
+  QString text;
   QString opacity = QStringLiteral("255");
   LayoutChoice layout;
   StampEffects effects;  ///< outline, shadow, box, turn, tiling, template flag

@@ -67,7 +67,7 @@ RowLayout ReadRowLayout(const LayerRow& row, std::optional<LayoutProblem>* probl
     if (const QString text = reader.Text(kAnchorColumn); !text.isEmpty()) {
       const std::optional<int> anchor = WholeNumber(text, kFreeAnchor, kLastAnchor);
       if (anchor) {
-        layout.anchor = *anchor;
+        layout.anchor = *AnchorOfNumber(*anchor);
       } else {
         reader.Fail(kAnchorColumn, QStringLiteral("is not an anchor (a whole number from 0 to 9)"));
       }
@@ -108,7 +108,7 @@ RowLayout ReadRowLayout(const LayerRow& row, std::optional<LayoutProblem>* probl
 void WriteRowLayout(LayerRow& row, const std::optional<StampLayout>& layout, const QSize& design) {
   for (QString& cell : row.layout) cell.clear();
   if (layout) {
-    row.Cell(kAnchorColumn) = QString::number(layout->anchor);
+    row.Cell(kAnchorColumn) = QString::number(AnchorNumber(layout->anchor));
     row.Cell(kUnitColumn) = layout->unit == StampLayout::Unit::kPixels ? kPixelUnit : kPercentUnit;
     row.Cell(kOffsetXColumn) = NumberText(layout->x);
     row.Cell(kOffsetYColumn) = NumberText(layout->y);

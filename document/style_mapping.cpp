@@ -9,10 +9,11 @@
 
 namespace {
 
-// The style combo's entries: regular, bold, italic, strikeout, underline, bold italic.
+// What a font-style index cell 0..5 stands for (the window's style combo lists them in this
+// order): regular, bold, italic, strikeout, underline, bold italic.
 constexpr std::array<int, 6> kFontStyles = {
     0, kFontBold, kFontItalic, kFontStrikeout, kFontUnderline, kFontBold | kFontItalic};
-// The rendering combo's entries.
+// What a rendering index cell 0..5 stands for (the order of the window's rendering combo).
 constexpr std::array<TextHint, 6> kRenderingHints = {TextHint::kUnset,
                                                      TextHint::kSystemDefault,
                                                      TextHint::kAntiAlias,

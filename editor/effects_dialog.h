@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QLineEdit;
 
 /// The effects of the layer a group edits, in a small window of their own: for a text its
@@ -38,6 +39,13 @@ class EffectsDialog : public QDialog {
   void TurnToggled(bool on);
 
  private:
+  void AddTemplateRow(QFormLayout* form, const QString& name_prefix);
+  void AddOutlineRow(QFormLayout* form, const QString& name_prefix);
+  void AddShadowRow(QFormLayout* form, const QString& name_prefix);
+  void AddBoxRow(QFormLayout* form, const QString& name_prefix);
+  void AddTurnRow(QFormLayout* form, const QString& name_prefix, Kind kind);
+  void AddTilingRow(QFormLayout* form, const QString& name_prefix);
+
   QCheckBox* template_ = nullptr;
   QDoubleSpinBox* outline_width_ = nullptr;
   QLineEdit* outline_colour_ = nullptr;

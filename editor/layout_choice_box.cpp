@@ -54,13 +54,12 @@ LayoutChoiceBox::LayoutChoiceBox(QWidget* group, const QString& name_prefix,
 }
 
 LayoutChoice LayoutChoiceBox::Choice() const {
-  return LayoutChoice{std::max(anchor_->currentIndex(), 0), unit_->currentIndex() == 1};
+  return LayoutChoice{AnchorOfNumber(anchor_->currentIndex()).value_or(Anchor::kFree),
+                      unit_->currentIndex() == 1};
 }
 
 void LayoutChoiceBox::SetChoice(const LayoutChoice& choice) {
-  if (choice.anchor >= kFreeAnchor && choice.anchor <= kLastAnchor) {
-    anchor_->setCurrentIndex(choice.anchor);
-  }
+  anchor_->setCurrentIndex(AnchorNumber(choice.anchor));
   unit_->setCurrentIndex(choice.relative ? 1 : 0);
 }
 

@@ -88,6 +88,20 @@ MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& c
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Build() {
+  SetUpLook();
+  BuildFace();
+  FitToScreen(canvas_->size());
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+  }
+  TranslateCaptions(this);
+  RestoreSettings();
+  ConnectLayerPanels();
+  ConnectPreview();
+  ConnectOutputPanel();
+}
+
+void MainWindow::SetUpLook() {
   setObjectName(QStringLiteral("Imarok"));
   setWindowTitle(QStringLiteral("Imarok"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -101,7 +115,9 @@ void MainWindow::Build() {
   setStyleSheet(QStringLiteral(
       "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+}
 
+void MainWindow::BuildFace() {
   // Every control sits at its fixed place on the face; on a screen too small for the face, the
   // window shows it scrolled.
   scroll_ = new QScrollArea(this);
@@ -125,12 +141,14 @@ void MainWindow::Build() {
   output_panel_ = new OutputPanel(table_, face_);
   output_panel_->setGeometry(629, 1, 843, 221);
   import_bar_ = new ImportBar(chooser_, face_);
-  import_bar_->setGeometry(2, 224, 1470, 40);
-  progress_ = Place(new QProgressBar(face_), QStringLiteral("总进度"), {2, 266, 1470, 22});
+  import_bar_->setGeometry(2, 224, kMaxCanvasWidth, 40);
+  progress_ =
+      Place(new QProgressBar(face_), QStringLiteral("总进度"), {2, 266, kMaxCanvasWidth, 22});
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"), {2, 293, 1470, 587});
+  canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"),
+                  {kCanvasLeft, kCanvasTop, kMaxCanvasWidth, kStartCanvasHeight});
   cut_note_ = new WarningLine(face_);
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
   new LayerListActions(
@@ -146,15 +164,9 @@ void MainWindow::Build() {
       },
       this);
   ConnectCanvasDrag();
+}
 
-  FitToScreen(canvas_->size());
-  if (const QScreen* screen = this->screen()) {
-    move(screen->availableGeometry().center() - frameGeometry().center() + pos());
-  }
-
-  TranslateCaptions(this);
-  RestoreSettings();
-
+void MainWindow::ConnectLayerPanels() {
   connect(import_bar_, &ImportBar::MainPathChanged, this, &MainWindow::LoadMainImage);
   connect(canvas_, &PreviewCanvas::PicturePressed, this, &MainWindow::TakeClickedPosition);
   connect(text_panel_, &TextLayerPanel::PreviewRequested, this,
@@ -174,6 +186,9 @@ void MainWindow::Build() {
     }
     list_editor_->Append(AddedPictureRow(picture_panel_->Fields(), MainImageSize()));
   });
+}
+
+void MainWindow::ConnectPreview() {
   connect(worker_.get(), &PreviewWorker::ProgressChanged, this,
           [this](int value, int maximum) { SetProgressSoon(progress_, value, maximum); });
   connect(worker_.get(), &PreviewWorker::MarksCut, this,
@@ -184,15 +199,19 @@ void MainWindow::Build() {
             shown_edited_ = image.isNull() ? std::nullopt : last_preview_.edited;
             live_->Finished();
           });
+}
 
+void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
-  connect(output_panel_, &OutputPanel::ExportJsonRequested, this,
-          [this] { RunExchange([this] { ExportLayerJson(*table_, clipboard_, messages_); }); });
-  connect(output_panel_, &OutputPanel::ImportJsonRequested, this,
-          [this] { RunExchange([this] { ImportLayerJson(*table_, clipboard_, messages_); }); });
+  connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
+    RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, messages_); });
+  });
+  connect(output_panel_, &OutputPanel::ImportJsonRequested, this, [this] {
+    RunExchange("导入JSON", [this] { ImportLayerJson(*table_, clipboard_, messages_); });
+  });
   connect(output_panel_, &OutputPanel::ExportScriptRequested, this, [this] {
-    RunExchange([this] {
+    RunExchange("导出为E命令", [this] {
       // Caption templates go out as the preview draws them: filled in for the main image.
       std::optional<TemplatePhoto> photo;
       ExportCommandScript(*table_, clipboard_, messages_, [&](const QString& text) {
@@ -202,12 +221,13 @@ void MainWindow::Build() {
     });
   });
   connect(output_panel_, &OutputPanel::ExportSchemeRequested, this, [this] {
-    RunExchange([this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
+    RunExchange("导出为方案",
+                [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
   });
   connect(output_panel_, &OutputPanel::ImportSchemeRequested, this,
-          [this] { RunExchange([this] { scheme_->ImportByDialog(*table_); }); });
+          [this] { RunExchange("导入方案", [this] { scheme_->ImportByDialog(*table_); }); });
   connect(output_panel_, &OutputPanel::SchemeDropped, this, [this](const QStringList& paths) {
-    RunExchange([this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
+    RunExchange("导入方案", [this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
   });
 }
 
@@ -299,7 +319,7 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
 void MainWindow::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) {
     if (QFileInfo(path).suffix().compare(QLatin1String("zorv"), Qt::CaseInsensitive) == 0) {
-      RunExchange([this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
+      RunExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
     } else {
       import_bar_->SetMainPath(path);
     }
@@ -352,7 +372,7 @@ void MainWindow::SavePicture() {
   PictureSaveRequest request;
   request.main_path = import_bar_->MainPath();
   request.main_shown = !canvas_->Picture().isNull();
-  request.layers = BuildPassInput(request.main_path, table_->Rows(), PreviewMode::kBatch).layers;
+  request.layers = BuildPassInput(request.main_path, table_->Rows(), PreviewMode::kListOnly).layers;
   request.shown_edited = shown_edited_;
   request.stamp = {ImarokTool(), ListDigest(table_->Rows())};
   // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
@@ -360,12 +380,12 @@ void MainWindow::SavePicture() {
   save_flow_->Save(request);
 }
 
-void MainWindow::RunExchange(const std::function<void()>& exchange) {
+void MainWindow::RunExchange(const char* step, const std::function<void()>& exchange) {
   // An exchange may let the window handle events while it works: one at a time.
   if (exchange_running_) return;
   exchange_running_ = true;
   output_panel_->SetExchangeBusy(true);
-  list_editor_->RecordReplacement(QStringLiteral("导入"), exchange);
+  list_editor_->RecordReplacement(UiText(step), exchange);
   if (!scheme_->LastFile().isEmpty()) {
     settings_.SetText(SettingsStore::kListFile, scheme_->LastFile());
   }

@@ -57,6 +57,12 @@ class MainWindow : public QWidget {
 
  private:
   void Build();
+  void SetUpLook();
+  /// Makes the panels, the canvas and the helpers that join them; wiring is apart.
+  void BuildFace();
+  void ConnectLayerPanels();
+  void ConnectPreview();
+  void ConnectOutputPanel();
   /// Opens the dialogs where the last run left them.
   void RestoreSettings();
   /// Sizes canvas, face and window for a canvas of the wanted size on the window's screen;
@@ -72,8 +78,9 @@ class MainWindow : public QWidget {
   void ConnectCanvasDrag();
   /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
   void SavePicture();
-  /// Runs an exchange; one that replaces the list is one undo step.
-  void RunExchange(const std::function<void()>& exchange);
+  /// Runs an exchange; one that replaces the list is one undo step, named `step` (the caption of
+  /// the exchange's button, translated).
+  void RunExchange(const char* step, const std::function<void()>& exchange);
 
   std::unique_ptr<FileChooser> owned_chooser_;
   std::unique_ptr<MessageSink> owned_messages_;

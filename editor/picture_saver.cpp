@@ -3,20 +3,15 @@
 #include "editor/picture_saver.h"
 
 #include "engine/atomic_file.h"
+#include "engine/jpeg_quality.h"
 #include "engine/output_encoding.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
 
-namespace {
-
-constexpr int kJpegQuality = 95;
-
-}  // namespace
-
 QString SaveStampedPicture(const PictureSaveJob& job) {
   const PreparedLayers layers(job.layers);
   OutputEncoding encoding;
-  encoding.quality = kJpegQuality;
+  encoding.quality = kWindowSaveJpegQuality;
   encoding.metadata.stamp = job.stamp;
   StampRequest request;
   request.input = job.main_path;

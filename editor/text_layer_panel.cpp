@@ -12,6 +12,7 @@
 #include "editor/effects_dialog.h"
 #include "editor/font_box.h"
 #include "editor/layout_choice_box.h"
+#include "editor/start_fields.h"
 #include "engine/bgr_colour.h"
 
 namespace {
@@ -30,7 +31,7 @@ TextLayerPanel::TextLayerPanel(QWidget* parent) : QGroupBox(QStringLiteral("添�
   setObjectName(QStringLiteral("分组框1"));
   const auto integer = EditKind::kIntegerCentred;
   // The boxes start with the edited layer's defaults.
-  const TextLayerFields start;
+  const TextLayerFields start = StartTextFields();
   layout_ = new LayoutChoiceBox(this, QStringLiteral("文字"), {70, 0, 108, 16}, {180, 0, 44, 16});
   MakeLabel(this, QStringLiteral("标签1"), QStringLiteral("位置x"), {8, 16, 32, 16});
   x_ = MakeEditBox(this, QStringLiteral("px"), start.x, {40, 17, 64, 14}, integer);

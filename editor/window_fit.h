@@ -7,9 +7,13 @@
 /// The window's face: every control at its fixed place, 1481 wide, the canvas at (2, 293) and
 /// 32 pixels below it once an image was loaded; at the start 1481 × 915 with a canvas 587 high.
 inline constexpr int kFaceWidth = 1481;
-inline constexpr int kFaceHeightAboveCanvas = 325;
-inline constexpr int kStartFaceHeightAboveCanvas = 915 - 587;
-/// The widest canvas there is room for in the face.
+inline constexpr int kCanvasLeft = 2;
+inline constexpr int kCanvasTop = 293;
+inline constexpr int kFaceHeightAboveCanvas = kCanvasTop + 32;
+inline constexpr int kStartFaceHeight = 915;
+inline constexpr int kStartCanvasHeight = 587;
+inline constexpr int kStartFaceHeightAboveCanvas = kStartFaceHeight - kStartCanvasHeight;
+/// The widest canvas there is room for in the face, and the width of the rows that span it.
 inline constexpr int kMaxCanvasWidth = 1470;
 
 /// The canvas size the automatic mode asks for an image: its own size, or, when wider than 1470,

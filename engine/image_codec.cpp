@@ -158,7 +158,7 @@ QSize ProbeData(const QByteArray& bytes) {
 
 void SetImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMb); }
 
-QImage BytesToBitmap(const QByteArray& bytes) { return DecodeData(bytes).image; }
+QImage DecodeImageBytes(const QByteArray& bytes) { return DecodeData(bytes).image; }
 
 QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(path).image; }
 

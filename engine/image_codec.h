@@ -17,10 +17,8 @@ inline constexpr qint64 kMaxDecodePixels = qint64{1} << 27;
 /// guard, so the limit only has to leave room for the largest image accepted plus decoder buffers.
 inline constexpr int kImageAllocationLimitMb = 1536;
 
-/// Raises Qt's image allocation limit, which is process-wide, to kImageAllocationLimitMb. Every
-/// program calls it once at start-up, before any decode: main(), the test set-up
-/// (tests/support), the benchmarks and the fuzzers. Without it, images above 256 MB fail to
-/// decode.
+/// Raises Qt's image allocation limit, which is process-wide, to kImageAllocationLimitMb; part of
+/// ConfigureProcess (engine/process_setup.h). Without it, images above 256 MB fail to decode.
 void SetImageAllocationLimit();
 
 /// Why an image did not decode.
@@ -41,12 +39,12 @@ struct DecodedImage {
 /// Decodes PNG, JPEG or any format Qt reads, with the EXIF orientation applied (upright).
 /// Damaged PNG, JPEG and GIF data is refused before any pixel is allocated (see
 /// CheckImageData). Returns a null image for empty, undecodable, truncated or oversized input.
-QImage BytesToBitmap(const QByteArray& bytes);
+QImage DecodeImageBytes(const QByteArray& bytes);
 
-/// Decodes the file at path as BytesToBitmap does; a null image when it cannot be read.
+/// Decodes the file at path as DecodeImageBytes does; a null image when it cannot be read.
 QImage DecodeImageFile(const QString& path);
 
-/// BytesToBitmap and DecodeImageFile with the reason of a failure.
+/// DecodeImageBytes and DecodeImageFile with the reason of a failure.
 /// With `memory`, a colour JPEG is decoded into memory from it (see CanvasMemory).
 DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory = nullptr);
 DecodedImage DecodeImageFileWithReason(const QString& path);

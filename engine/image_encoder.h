@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "engine/image_metadata.h"
+#include "engine/jpeg_quality.h"
 #include "engine/large_memory.h"
 
 /// The encoded forms an image is written in.
@@ -21,7 +22,7 @@ enum class ChromaSubsampling { k444, k422, k420, k440, k411 };
 /// How EncodeImage writes an image.
 struct EncodeOptions {
   ImageFormat format = ImageFormat::kPng;
-  int quality = 92;                                         ///< JPEG and WebP, 0..100
+  int quality = kRenderJpegQuality;                         ///< JPEG and WebP, 0..100
   ChromaSubsampling subsampling = ChromaSubsampling::k420;  ///< JPEG
   /// False when the image is known to be opaque: formats without alpha (JPEG, BMP) then skip
   /// laying it on white.

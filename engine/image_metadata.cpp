@@ -22,8 +22,8 @@ struct ImageMetadata::Blocks {
 
 namespace {
 
-// The library's XMP toolkit is not thread-safe on its own: it takes a lock function, and its
-// log goes to one handler. Both are the library's process-wide settings, made once here.
+// The library's XMP toolkit is not thread-safe on its own: it takes a lock function, a
+// process-wide setting made once here. Its log goes to one handler (RouteMetadataLibraryLog).
 std::mutex& XmpToolkitMutex() {
   static std::mutex mutex;
   return mutex;
@@ -56,8 +56,6 @@ void PrepareLibraryOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     Exiv2::XmpParser::initialize(LockXmpToolkit, nullptr);
-    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
-    Exiv2::LogMsg::setHandler(CollectWarning);
     Exiv2::enableBMFF(true);
     Exiv2::XmpProperties::registerNs(kStampNamespace, "imarok");
   });
@@ -346,6 +344,11 @@ void ReadResolutionAndSegments(const QByteArray& encoded, ImageMetadata& metadat
 }  // namespace
 
 void PrepareMetadataLibrary() { PrepareLibraryOnce(); }
+
+void RouteMetadataLibraryLog() {
+  Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+  Exiv2::LogMsg::setHandler(CollectWarning);
+}
 
 ImageMetadata ReadImageMetadata(const QByteArray& encoded) {
   PrepareLibraryOnce();

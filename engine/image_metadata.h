@@ -58,6 +58,10 @@ ImageMetadata ReadImageMetadata(const QByteArray& encoded);
 /// ReadImageMetadata would: a batch does it on a spare thread while its layers are prepared.
 void PrepareMetadataLibrary();
 
+/// Sends the metadata library's log to the warnings of the read under way on the calling thread
+/// (ImageMetadata::dropped and the like) instead of stderr. Process-wide: ConfigureProcess.
+void RouteMetadataLibraryLog();
+
 /// The list digest of the stamp record the metadata holds; empty when it holds none.
 QString StampedListDigest(const ImageMetadata& metadata);
 

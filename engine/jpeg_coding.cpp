@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/jpeg_error_jump.h"
+#include "engine/jpeg_quality.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ int EstimateQuality(JQUANT_TBL* const* file_tables) {
   maker.err = UseJpegErrorJump(error);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_compress(&maker);
-    return 92;
+    return kRenderJpegQuality;
   }
   jpeg_create_compress(&maker);
-  int best = 92;
+  int best = kRenderJpegQuality;
   long best_distance = std::numeric_limits<long>::max();
   for (int quality = 1; quality <= 100; ++quality) {
     jpeg_set_quality(&maker, quality, TRUE);

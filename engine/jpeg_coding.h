@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "engine/image_encoder.h"
+#include "engine/jpeg_quality.h"
 
 /// How a JPEG file was encoded, as far as its header tells.
 struct JpegCoding {
-  int quality = 92;  ///< estimated from the quantisation tables, 1..100 on libjpeg's scale
+  /// Estimated from the quantisation tables, 1..100 on libjpeg's scale.
+  int quality = kRenderJpegQuality;
   /// 4:4:4, 4:2:2, 4:2:0, 4:4:0 or 4:1:1 as the sampling factors say; other layouts count as
   /// 4:2:0, greyscale as 4:4:4
   ChromaSubsampling subsampling = ChromaSubsampling::k420;

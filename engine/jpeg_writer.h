@@ -9,13 +9,14 @@
 
 #include "engine/image_encoder.h"
 #include "engine/image_resolution.h"
+#include "engine/jpeg_quality.h"
 #include "engine/jpeg_segments.h"
 
 class ScratchMemory;
 
 /// How WriteJpeg codes an image.
 struct JpegWriteSettings {
-  int quality = 92;  ///< 1..100 on libjpeg's scale (values outside are clamped)
+  int quality = kRenderJpegQuality;  ///< 1..100 on libjpeg's scale (values outside are clamped)
   ChromaSubsampling subsampling = ChromaSubsampling::k420;
   ImageResolution density;              ///< written in the JFIF header
   QVector<JpegMarkerSegment> segments;  ///< written as they are, in order, after the JFIF header

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kRandomPlacement = 10;
-
 int LongerSide(const QSize& size) { return std::max(size.width(), size.height()); }
 
 // A size given by the layout in pixels, kept within a few canvas sizes: beyond that a mark shows

@@ -13,6 +13,18 @@ QTransform TurnAround(const QPointF& pivot, double degrees) {
          QTransform::fromTranslate(pivot.x(), pivot.y());
 }
 
+double Along(AnchorSide side, double start, double middle, double end) {
+  switch (side) {
+    case AnchorSide::kStart:
+      return start;
+    case AnchorSide::kMiddle:
+      return middle;
+    case AnchorSide::kEnd:
+      return end;
+  }
+  return start;
+}
+
 }  // namespace
 
 double TurnDegrees(double degrees) {
@@ -31,30 +43,15 @@ bool TurnsOrTiles(const StampEffects& effects) {
   return effects.angle.has_value() || effects.tiling.has_value();
 }
 
-QPointF TurnPivot(int anchor, const QRectF& box) {
-  switch (anchor) {
-    case 2:
-      return QPointF(box.center().x(), box.top());
-    case 3:
-      return box.topRight();
-    case 4:
-      return QPointF(box.right(), box.center().y());
-    case 5:
-      return box.bottomRight();
-    case 6:
-      return QPointF(box.center().x(), box.bottom());
-    case 7:
-      return box.bottomLeft();
-    case 8:
-      return QPointF(box.left(), box.center().y());
-    case 9:
-      return box.center();
-    default:
-      return box.topLeft();
-  }
+QPointF TurnPivot(Anchor anchor, const QRectF& box) {
+  const AnchorPlace place = PlaceOf(anchor);
+  return QPointF(Along(place.column, box.left(), box.center().x(), box.right()),
+                 Along(place.row, box.top(), box.center().y(), box.bottom()));
 }
 
-int TurnAnchor(const PassLayer& layer) { return layer.layout ? layer.layout->anchor : 0; }
+Anchor TurnAnchor(const PassLayer& layer) {
+  return layer.layout ? layer.layout->anchor : Anchor::kFree;
+}
 
 QRect TurnedBox(const QRectF& box, const QPointF& pivot, double degrees) {
   if (degrees == 0 || box.isEmpty()) return box.toAlignedRect();

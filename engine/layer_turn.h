@@ -24,10 +24,10 @@ bool TurnsOrTiles(const StampEffects& effects);
 
 /// The point of the box that a mark with this layout anchor turns around: the anchor's corner,
 /// edge middle or centre (anchors as StampLayout numbers them); the top-left for free.
-QPointF TurnPivot(int anchor, const QRectF& box);
+QPointF TurnPivot(Anchor anchor, const QRectF& box);
 
 /// The layout anchor a layer turns around: its layout's, or free.
-int TurnAnchor(const PassLayer& layer);
+Anchor TurnAnchor(const PassLayer& layer);
 
 /// The smallest pixel rectangle holding `box` turned by `degrees` around `pivot`; the box itself
 /// when it does not turn.

@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "engine/image_encoder.h"
+#include "engine/jpeg_quality.h"
 
 /// How stamped outputs are encoded, beyond their format.
 struct OutputEncoding {
-  std::optional<int> quality = 92;  ///< JPEG and WebP quality 0..100; none: as the input JPEG
+  std::optional<int> quality =
+      kRenderJpegQuality;  ///< JPEG and WebP quality 0..100; none: as the input JPEG
   std::optional<ChromaSubsampling> subsampling;  ///< JPEG; none: as the input
   MetadataChoice metadata;
 };

@@ -6,10 +6,28 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/anchor.h"
 
 namespace {
 
 constexpr int kMargin = 5;
+constexpr int kFallback = 10;  // where a placement outside 0..9 (and not random) puts the picture
+
+// The start of an overlay `length` long on a side `extent` long: a margin in from the start or
+// the end, or centred.
+double Along(AnchorSide side, double extent, double length) {
+  switch (side) {
+    case AnchorSide::kStart:
+      return kMargin;
+    case AnchorSide::kMiddle:
+      return extent / 2 - length / 2;
+    case AnchorSide::kEnd:
+      return extent - length - kMargin;
+  }
+  return kMargin;
+}
 
 QImage Rotated(const QImage& image, int degrees) {
   return image.transformed(QTransform().rotate(degrees));
@@ -19,24 +37,25 @@ QImage Rotated(const QImage& image, int degrees) {
 
 QImage RotateFlip(const QImage& overlay, int code) {
   if (overlay.isNull()) return overlay;
-  switch (code) {
-    case 1:
+  switch (static_cast<RotateFlipCode>(code)) {
+    case RotateFlipCode::kTurn90:
       return Rotated(overlay, 90);
-    case 2:
+    case RotateFlipCode::kTurn180:
       return Rotated(overlay, 180);
-    case 3:
+    case RotateFlipCode::kTurn270:
       return Rotated(overlay, 270);
-    case 4:
+    case RotateFlipCode::kMirror:
       return overlay.mirrored(true, false);
-    case 5:
+    case RotateFlipCode::kTurn90Mirror:
       return Rotated(overlay, 90).mirrored(true, false);
-    case 6:
+    case RotateFlipCode::kFlip:
       return overlay.mirrored(false, true);
-    case 7:
+    case RotateFlipCode::kTurn270Mirror:
       return Rotated(overlay, 270).mirrored(true, false);
-    default:
-      return overlay;
+    case RotateFlipCode::kNone:
+      break;
   }
+  return overlay;
 }
 
 QSize ZoomedSize(const QSize& own, int zoom) {
@@ -46,55 +65,14 @@ QSize ZoomedSize(const QSize& own, int zoom) {
 }
 
 QPoint AnchorPosition(int placement, const QSize& canvas, const QSize& overlay, int x, int y) {
-  const double W = canvas.width(), H = canvas.height();
-  const double w = overlay.width(), h = overlay.height();
-  const double centre_x = W / 2 - w / 2, middle_y = H / 2 - h / 2;
-  const double right = W - w - kMargin, bottom = H - h - kMargin;
-  double left = 10, top = 10;
-  switch (placement) {
-    case 0:
-      left = x;
-      top = y;
-      break;
-    case 1:
-      left = kMargin;
-      top = kMargin;
-      break;
-    case 2:
-      left = centre_x;
-      top = kMargin;
-      break;
-    case 3:
-      left = right;
-      top = kMargin;
-      break;
-    case 4:
-      left = right;
-      top = middle_y - kMargin;
-      break;
-    case 5:
-      left = right;
-      top = bottom;
-      break;
-    case 6:
-      left = centre_x;
-      top = bottom;
-      break;
-    case 7:
-      left = kMargin;
-      top = bottom;
-      break;
-    case 8:
-      left = kMargin;
-      top = middle_y;
-      break;
-    case 9:
-      left = centre_x;
-      top = middle_y;
-      break;
-    default:
-      break;
-  }
+  const std::optional<Anchor> anchor = AnchorOfNumber(placement);
+  if (!anchor) return QPoint(kFallback, kFallback);
+  if (anchor == Anchor::kFree) return QPoint(x, y);
+  const AnchorPlace place = PlaceOf(*anchor);
+  const double left = Along(place.column, canvas.width(), overlay.width());
+  double top = Along(place.row, canvas.height(), overlay.height());
+  // The middle right has always sat a margin higher than the middle left.
+  if (anchor == Anchor::kMiddleRight) top -= kMargin;
   return QPoint(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)));
 }
 

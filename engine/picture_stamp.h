@@ -9,13 +9,14 @@
 
 #include "engine/stamp_values.h"
 
-/// The overlay turned or mirrored by a RotateFlipType code 0..7 (other codes: unchanged).
+/// The overlay turned or mirrored by a RotateFlipCode (other numbers: unchanged).
 QImage RotateFlip(const QImage& overlay, int code);
 
 /// The overlay's size after zooming: own × zoom ÷ 100 rounded down for zoom 0..100.
 QSize ZoomedSize(const QSize& own, int zoom);
 
-/// Top-left of a w × h overlay on a W × H image for placements 0..9 and the (10, 10) fallback.
+/// Top-left of a w × h overlay on a W × H image for placements 0..9 (0: at x, y; the anchors 5
+/// pixels in from the edges) and the (10, 10) fallback.
 QPoint AnchorPosition(int placement, const QSize& canvas, const QSize& overlay, int x, int y);
 
 /// The overlay turned and scaled as it will be drawn, in the canvas's pixel format; null when

@@ -8,18 +8,18 @@
 #include <QSize>
 #include <QSizeF>
 
-/// Where a layer sits and how big it is, measured on the image it is drawn on. Anchors are
-/// numbered as PicToPic's placements: 1 top left, then clockwise (2 top centre, 3 top right,
-/// 4 middle right, 5 bottom right, 6 bottom centre, 7 bottom left, 8 middle left), 9 centre; 0 is
-/// free, with the offset giving the top-left as a layer's x and y do. The offset runs from the
-/// anchor into the image: a bottom-right mark with offset (3, 3) keeps 3 from the right and the
-/// bottom edge; in the centre column x runs rightwards, in the middle row y downwards.
+#include "engine/anchor.h"
+
+/// Where a layer sits and how big it is, measured on the image it is drawn on. A free anchor
+/// (engine/anchor.h) takes the offset as the top-left, as a layer's x and y do. The offset runs
+/// from the anchor into the image: a bottom-right mark with offset (3, 3) keeps 3 from the right
+/// and the bottom edge; in the centre column x runs rightwards, in the middle row y downwards.
 struct StampLayout {
   enum class Unit {
     kPixels,
     kShorterSidePercent,  ///< percent of the shorter side of the image drawn on
   };
-  int anchor = 0;
+  Anchor anchor = Anchor::kFree;
   Unit unit = Unit::kPixels;
   double x = 0;
   double y = 0;
@@ -27,9 +27,6 @@ struct StampLayout {
 
   friend bool operator==(const StampLayout&, const StampLayout&) = default;
 };
-
-inline constexpr int kFreeAnchor = 0;
-inline constexpr int kLastAnchor = 9;
 
 /// A length of the layout (offset or size) in pixels of the canvas.
 double LayoutPixels(const StampLayout& layout, double value, const QSize& canvas);
@@ -45,7 +42,7 @@ QPointF OffsetToBox(const StampLayout& layout, const QSize& image, const QRectF&
 
 /// The anchor nearest to where a box sits on an image: the third of the width and of the height
 /// its centre falls in (the middle third of both: the centre).
-int NearestAnchor(const QRectF& box, const QSize& image);
+Anchor NearestAnchor(const QRectF& box, const QSize& image);
 
 /// A layout that puts a box of `size` (its em size or longer edge, in pixels) where it sits on
 /// the design image, measured from its nearest anchor in percent of the design's shorter side:

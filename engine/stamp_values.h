@@ -38,8 +38,21 @@ struct TextStamp {
   friend bool operator==(const TextStamp&, const TextStamp&) = default;
 };
 
-/// The placement that puts each draw at a random anchor.
+/// The placement that puts each draw at a random anchor (0..9 are the anchors, engine/anchor.h).
 inline constexpr int kRandomPlacement = 10;
+
+/// The codes of PictureStamp::rotate_flip, as Windows' RotateFlipType numbers them (the numbers
+/// are stored in layer lists and scripts): a turn clockwise, then a mirror.
+enum class RotateFlipCode : int {
+  kNone = 0,
+  kTurn90 = 1,
+  kTurn180 = 2,
+  kTurn270 = 3,
+  kMirror = 4,         ///< left and right swapped
+  kTurn90Mirror = 5,   ///< turned 90, then left and right swapped
+  kFlip = 6,           ///< top and bottom swapped
+  kTurn270Mirror = 7,  ///< turned 270, then left and right swapped
+};
 
 /// One picture layer's placing values, in the order of PicToPic's parameters.
 struct PictureStamp {
@@ -48,7 +61,7 @@ struct PictureStamp {
   int y = 0;
   int zoom = 100;       ///< percent; below 0 counts as 0, above 100 as 100 (never enlarged)
   int repeat = 1;       ///< draws for placement 10, clamped to 1..9
-  int rotate_flip = 0;  ///< 0..7 as Windows' RotateFlipType; other values leave it unturned
+  int rotate_flip = 0;  ///< a RotateFlipCode; other values leave it unturned
 
   friend bool operator==(const PictureStamp&, const PictureStamp&) = default;
 };

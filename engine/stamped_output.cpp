@@ -11,6 +11,7 @@
 #include "engine/image_format_support.h"
 #include "engine/image_metadata.h"
 #include "engine/jpeg_coding.h"
+#include "engine/jpeg_quality.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 
@@ -73,7 +74,8 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   std::optional<JpegCoding> input_coding;
   if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(input_bytes);
   input_bytes = QByteArray();  // everything is read from it: its memory goes before the canvas's
-  options.quality = encoding.quality.value_or(input_coding ? input_coding->quality : 92);
+  options.quality =
+      encoding.quality.value_or(input_coding ? input_coding->quality : kRenderJpegQuality);
   options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
                                                                    : ChromaSubsampling::k444);
 

@@ -21,7 +21,7 @@ QImage MakeCanvas(QImage decoded) {
 QByteArray TxtToPic(const QByteArray& image, const QString& font_family, int font_size, int colour,
                     int font_style, int opacity, int rendering_hint, const QString& text, int x,
                     int y) {
-  QImage canvas = MakeCanvas(BytesToBitmap(image));
+  QImage canvas = MakeCanvas(DecodeImageBytes(image));
   if (canvas.isNull()) return {};
   StampText(canvas, TextStamp{font_family, font_size, colour, font_style, opacity, rendering_hint,
                               text, x, y});
@@ -30,11 +30,11 @@ QByteArray TxtToPic(const QByteArray& image, const QString& font_family, int fon
 
 QByteArray PicToPic(const QByteArray& image, const QByteArray& overlay, int placement, int x, int y,
                     int zoom, int repeat_count, int rotate_flip) {
-  QImage canvas = MakeCanvas(BytesToBitmap(image));
+  QImage canvas = MakeCanvas(DecodeImageBytes(image));
   if (canvas.isNull()) return {};
   // A random placement (10) takes fresh anchors on each call.
   QRandomGenerator random = QRandomGenerator::securelySeeded();
-  StampPicture(canvas, BytesToBitmap(overlay),
+  StampPicture(canvas, DecodeImageBytes(overlay),
                PictureStamp{placement, x, y, zoom, repeat_count, rotate_flip}, random);
   return BitmapToPng(canvas);
 }

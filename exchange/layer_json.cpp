@@ -10,7 +10,7 @@
 #include "exchange/clipboard.h"
 #include "exchange/exchange_text.h"
 #include "exchange/json_document.h"
-#include "exchange/layout_check.h"
+#include "exchange/layout_effect_check.h"
 #include "exchange/message_sink.h"
 
 namespace {
@@ -161,7 +161,7 @@ std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* err
 std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error) {
   std::optional<QVector<LayerRow>> rows = ReadLayerRows(text, error);
   if (!rows) return rows;
-  if (const std::optional<QString> problem = LayoutProblemOfRows(*rows, MemberName)) {
+  if (const std::optional<QString> problem = LayoutOrEffectProblemOfRows(*rows, MemberName)) {
     if (error != nullptr) *error = *problem;
     return std::nullopt;
   }
@@ -179,7 +179,7 @@ void ImportLayerJson(LayerTable& table, const Clipboard& clipboard, MessageSink&
     messages.ShowMessage(ExchangeText("json格式不正确。"), ExchangeText("出错了"));
     return;
   }
-  if (const std::optional<QString> problem = LayoutProblemOfRows(*rows, MemberName)) {
+  if (const std::optional<QString> problem = LayoutOrEffectProblemOfRows(*rows, MemberName)) {
     messages.ShowMessage(
         QStringLiteral("Nothing was imported: %1.\nThe layer list is unchanged.").arg(*problem),
         ExchangeText("出错了"));

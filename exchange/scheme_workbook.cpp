@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "document/layer_table.h"
-#include "exchange/layout_check.h"
+#include "exchange/layout_effect_check.h"
 #include "exchange/xlsx_package.h"
 #include "exchange/xlsx_sheet_reader.h"
 #include "exchange/xlsx_text.h"
@@ -215,7 +215,8 @@ std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString
   }
   if (unsaved_results) *unsaved_results = scan.unsaved_results();
   QVector<LayerRow> rows = scan.TakeRows();
-  if (const std::optional<QString> problem = LayoutProblemOfRows(rows, LayerTable::ColumnTitle)) {
+  if (const std::optional<QString> problem =
+          LayoutOrEffectProblemOfRows(rows, LayerTable::ColumnTitle)) {
     if (error) *error = *problem;
     return std::nullopt;
   }

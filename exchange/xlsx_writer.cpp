@@ -8,10 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
+#include "engine/atomic_file.h"
 #include "exchange/xlsx_text.h"
 
 namespace {
@@ -81,20 +80,17 @@ bool WriteTextWorkbook(const QVector<QStringList>& rows, const QString& path, QS
   const QString temporary_name = temporary.fileName();  // names the file before it is closed
   temporary.close();  // the workbook library writes the file by its name
   if (const auto failure = WriteWorkbookFile(rows, temporary_name)) return fail(*failure);
-
-  // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
-  const QFile::Permissions permissions = target.exists() ? QFile::permissions(path)
-                                                         : QFile::ReadOwner | QFile::WriteOwner |
-                                                               QFile::ReadUser | QFile::WriteUser |
-                                                               QFile::ReadGroup | QFile::ReadOther;
-  QFile::setPermissions(temporary_name, permissions);
-  std::error_code renamed;
-  std::filesystem::rename(QFile::encodeName(temporary_name).toStdString(),
-                          QFile::encodeName(target.absoluteFilePath()).toStdString(), renamed);
-  if (renamed) {
-    return fail(QStringLiteral("%1 cannot be replaced (%2)")
-                    .arg(path, QString::fromStdString(renamed.message())));
+  // The library's file is a draft (it neither flushes nor keeps a replaced file's permissions):
+  // its bytes go in place through the atomic writer, and the draft is removed with `temporary`.
+  QFile draft(temporary_name);
+  if (!draft.open(QIODevice::ReadOnly)) {
+    return fail(QStringLiteral("the workbook could not be written (%1)").arg(draft.errorString()));
   }
-  temporary.setAutoRemove(false);  // it is the target now
+  const QByteArray bytes = draft.readAll();
+  draft.close();
+  QString reason;
+  if (WriteFileAtomically(path, bytes, CommitMode::kReplace, &reason) != WriteResult::kWritten) {
+    return fail(QStringLiteral("%1 cannot be replaced (%2)").arg(path, reason));
+  }
   return true;
 }

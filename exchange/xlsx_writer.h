@@ -11,8 +11,8 @@ inline constexpr qsizetype kMaxCellTextLength = 32767;
 
 /// Writes a workbook of one sheet holding `rows` as text cells (row 0 is sheet row 1, text 0 is
 /// column a), each with the number format "@"; no rows give a workbook without cells. Texts come
-/// back exactly through a reader that decodes `_xHHHH_` escapes. The file is written under a
-/// temporary name in the target folder and renamed into place, so a failure leaves any earlier
-/// file whole. False, with a reason in `error`, when a text is longer than kMaxCellTextLength or
-/// the file cannot be written.
+/// back exactly through a reader that decodes `_xHHHH_` escapes. The file is drafted under a
+/// temporary name in the target folder and written by WriteFileAtomically (engine/atomic_file.h),
+/// so a failure leaves any earlier file whole. False, with a reason in `error`, when a text is
+/// longer than kMaxCellTextLength or the file cannot be written.
 bool WriteTextWorkbook(const QVector<QStringList>& rows, const QString& path, QString* error);

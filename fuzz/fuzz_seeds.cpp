@@ -7,10 +7,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "engine/process_setup.h"
 #include "fuzz/fuzz_readers.h"
 
 int main(int argc, char* argv[]) {
-  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication application(argc, argv);
   const QStringList arguments = QGuiApplication::arguments();
   if (arguments.size() != 3) {

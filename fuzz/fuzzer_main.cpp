@@ -8,19 +8,18 @@
 #include <cstdlib>
 
 #include IMAROK_FUZZ_HEADER
-#include "engine/image_codec.h"
+#include "engine/process_setup.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** argv) {
   // Fonts and image plugins need an application. It gets the program name only: libFuzzer reads
   // its own flags after this call, and Qt would take away those it knows. It is never destroyed:
   // libFuzzer ends the process with exit(), after Qt's own statics are gone.
-  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  ConfigureProcess(ProcessDisplay::kHeadless);
   static int application_argc = 1;
   static char* application_argv[] = {(*argv)[0], nullptr};
   static const QGuiApplication* const application =
       new QGuiApplication(application_argc, application_argv);
   Q_UNUSED(application);
-  SetImageAllocationLimit();
   return 0;
 }
 

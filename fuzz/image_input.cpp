@@ -114,7 +114,7 @@ QString FuzzImage(const QByteArray& data) {
   const QByteArray image = data.mid(kImageFuzzValuesSize);
   if (NamesAFile(image)) return {};
 
-  const QImage decoded = BytesToBitmap(image);
+  const QImage decoded = DecodeImageBytes(image);
   const QSize probed(ProbeImageWidth(image), ProbeImageHeight(image));
   if (qint64{probed.width()} * probed.height() > kMaxDecodePixels) {
     return QStringLiteral("the probes give %1 x %2, beyond the decode limit")

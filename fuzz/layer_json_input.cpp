@@ -5,8 +5,8 @@
 #include <QStringDecoder>
 #include <optional>
 
-#include "app/layer_file.h"
 #include "document/layer_table.h"
+#include "exchange/layer_file.h"
 #include "exchange/layer_json.h"
 #include "fuzz/example_layers.h"
 #include "fuzz/fuzz_folder.h"

@@ -130,7 +130,7 @@ class RenderCommandTest : public QObject {
     QVERIFY(rows);
     for (const QString& input : inputs) {
       const QImage expected =
-          RunCompositingPass(BuildPassInput(Path("in/" + input), *rows, PreviewMode::kBatch));
+          RunCompositingPass(BuildPassInput(Path("in/" + input), *rows, PreviewMode::kListOnly));
       const QImage written(Path("out/" + QFileInfo(input).completeBaseName() + ".png"));
       QCOMPARE(MaxDifference(written, expected), 0);
     }

@@ -62,7 +62,8 @@ class BuildPassInputTest : public QObject {
       rows << Row(QStringLiteral("Txt"), styles[i], modes[i]);
       rows << Row(QStringLiteral("Pic"), QStringLiteral("4"), QStringLiteral("4"));
     }
-    const PassInput input = BuildPassInput(QStringLiteral("main.png"), rows, PreviewMode::kBatch);
+    const PassInput input =
+        BuildPassInput(QStringLiteral("main.png"), rows, PreviewMode::kListOnly);
     QCOMPARE(input.layers.size(), rows.size());
     for (int i = 0; i < mapped.size(); ++i) {
       const PassLayer& layer = input.layers[2 * i];
@@ -73,7 +74,7 @@ class BuildPassInputTest : public QObject {
 
   void TextRowCells() {
     const PassInput input = BuildPassInput(QStringLiteral("main.png"), {Row(QStringLiteral("Txt"))},
-                                           PreviewMode::kBatch);
+                                           PreviewMode::kListOnly);
     QCOMPARE(input.main_image_path, QStringLiteral("main.png"));
     QVERIFY(!input.edited);
     const TextStamp& t = input.layers.at(0).text;
@@ -97,7 +98,7 @@ class BuildPassInputTest : public QObject {
   }
   void OtherKindsArePictures() {
     QFETCH(QString, kind);
-    const PassInput input = BuildPassInput(QString(), {Row(kind)}, PreviewMode::kBatch);
+    const PassInput input = BuildPassInput(QString(), {Row(kind)}, PreviewMode::kListOnly);
     const PassLayer& layer = input.layers.at(0);
     QCOMPARE(layer.kind, PassLayer::Kind::kPicture);
     QCOMPARE(layer.picture_path, QStringLiteral("/pics/a.png"));
@@ -177,7 +178,7 @@ class BuildPassInputTest : public QObject {
       if (case_name == QLatin1String("picture changed")) picture.zoom = QStringLiteral("50");
       if (case_name != QLatin1String("other kind")) mode = PreviewMode::kPicture;
     } else if (case_name.startsWith(QLatin1String("laid out"))) {
-      text.layout = LayoutChoice{5, true};
+      text.layout = LayoutChoice{Anchor::kBottomRight, true};
       text.x = QStringLiteral("3");
       text.y = QStringLiteral("2.5");
       text.size = QStringLiteral("8");
@@ -186,7 +187,8 @@ class BuildPassInputTest : public QObject {
       pixels.y = QStringLiteral("571");
       pixels.size = QStringLiteral("48");
       rows.append(TextLayerRow(
-          pixels, RowLayout{StampLayout{5, StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8},
+          pixels, RowLayout{StampLayout{Anchor::kBottomRight,
+                                        StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8},
                             QSize(800, 600)}));
       if (case_name.endsWith(QLatin1String("moved"))) text.x = QStringLiteral("3.5");
       if (case_name.endsWith(QLatin1String("resized"))) text.size = QStringLiteral("9");

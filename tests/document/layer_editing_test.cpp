@@ -103,10 +103,11 @@ class LayerEditingTest : public QObject {
   // A laid-out row gives the window its anchor and unit, the offset as x and y and the percent
   // size in the size or zoom box, whatever pixel cells it holds for its design image.
   void LaidOutRowsGiveBackTheirChoice() {
-    const StampLayout layout{5, StampLayout::Unit::kShorterSidePercent, 3, 2.5, 8};
+    const StampLayout layout{Anchor::kBottomRight, StampLayout::Unit::kShorterSidePercent, 3, 2.5,
+                             8};
     LayerRow row = TextLayerRow({}, RowLayout{layout, QSize(6000, 4000)});
     const TextLayerFields text = TextFieldsOfRow(row);
-    QCOMPARE(text.layout.anchor, 5);
+    QCOMPARE(text.layout.anchor, Anchor::kBottomRight);
     QVERIFY(text.layout.relative);
     QCOMPARE(text.x, QStringLiteral("3"));
     QCOMPARE(text.y, QStringLiteral("2.5"));

@@ -46,7 +46,7 @@ class RowEffectsTest : public QObject {
     QVERIFY(ReadRowEffects(row, &problem) == Everything());
     QVERIFY(!problem);
     QVERIFY(TextFieldsOfRow(row).effects == Everything());
-    QVERIFY(BuildPassInput({}, {row}, PreviewMode::kBatch).layers[0].effects == Everything());
+    QVERIFY(BuildPassInput({}, {row}, PreviewMode::kListOnly).layers[0].effects == Everything());
   }
 
   void RowsWithoutEffectCellsDrawAsBefore() {
@@ -56,7 +56,7 @@ class RowEffectsTest : public QObject {
     picture.Cell(kRotationColumn) = QStringLiteral("1");
     const LayerRow text = TextLayerRow(TextLayerFields{});
     QVERIFY(!picture.HasEffectCells() && !text.HasEffectCells());
-    const PassInput input = BuildPassInput({}, {text, picture}, PreviewMode::kBatch);
+    const PassInput input = BuildPassInput({}, {text, picture}, PreviewMode::kListOnly);
     QVERIFY(!input.layers[0].effects.HasAny());
     QVERIFY(!input.layers[1].effects.HasAny());
   }

@@ -35,12 +35,13 @@ class RowLayoutTest : public QObject {
                                  << std::optional<StampLayout>() << QSize(6000, 4000);
     QTest::newRow("bottom right logo")
         << QStringList{"5", "%", "3", "3", "8", "1920x1080"}
-        << std::optional(StampLayout{5, percent, 3, 3, 8}) << QSize(1920, 1080);
+        << std::optional(StampLayout{Anchor::kBottomRight, percent, 3, 3, 8}) << QSize(1920, 1080);
     QTest::newRow("blanks, decimals, capital PX and ×")
         << QStringList{" 7 ", "PX", "2.5", "-4", " 40 ", "800 × 600"}
-        << std::optional(StampLayout{7, pixels, 2.5, -4, 40}) << QSize(800, 600);
+        << std::optional(StampLayout{Anchor::kBottomLeft, pixels, 2.5, -4, 40}) << QSize(800, 600);
     QTest::newRow("empty cells read free, pixels, own size")
-        << QStringList{"", "%"} << std::optional(StampLayout{0, percent, 0, 0, 0}) << QSize();
+        << QStringList{"", "%"} << std::optional(StampLayout{Anchor::kFree, percent, 0, 0, 0})
+        << QSize();
   }
   void ReadsLayoutCells() {
     QFETCH(QStringList, cells);
@@ -59,7 +60,7 @@ class RowLayoutTest : public QObject {
     QVERIFY(again.layout == layout);
     QCOMPARE(again.design, design);
     written.cells[kKindColumn] = kPictureKind;
-    const PassInput input = BuildPassInput(QString(), {written}, PreviewMode::kBatch);
+    const PassInput input = BuildPassInput(QString(), {written}, PreviewMode::kListOnly);
     QVERIFY(input.layers[0].layout == layout);
     QCOMPARE(input.layers[0].design, design);
   }

@@ -58,7 +58,7 @@ class CompositingPassTest : public QObject {
     QTest::newRow("png with alpha, picture edited")
         << Encode(Gradient(160, 100, true)) << PreviewMode::kPicture;
     QTest::newRow("png, nothing edited")
-        << Encode(Gradient(160, 100, false)) << PreviewMode::kBatch;
+        << Encode(Gradient(160, 100, false)) << PreviewMode::kListOnly;
   }
   void MatchesChainedStamping() {
     QFETCH(QByteArray, main);
@@ -142,8 +142,8 @@ class CompositingPassTest : public QObject {
     const QImage result = RunCompositingPass(
         BuildPassInput(main_path, table.Rows(), mode, edited_text, edited_picture));
     QVERIFY(!result.isNull());
-    QVERIFY(!SamePixels(result, BytesToBitmap(main)));
-    QVERIFY(SamePixels(result, BytesToBitmap(chained)));
+    QVERIFY(!SamePixels(result, DecodeImageBytes(main)));
+    QVERIFY(SamePixels(result, DecodeImageBytes(chained)));
   }
 
   void ProgressCountsRowsAndEditedLayer_data() {
@@ -236,7 +236,7 @@ class CompositingPassTest : public QObject {
     table.SetCellText(0, kKindColumn, QStringLiteral("txt"));
     table.SetCellText(0, kZoomColumn, QStringLiteral("100"));
     const QImage result =
-        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kBatch));
+        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kListOnly));
     QCOMPARE(BoundingBox(result, IsNotWhite), file_exists ? QRect(3, 4, 40, 10) : QRect());
   }
 
@@ -249,7 +249,7 @@ class CompositingPassTest : public QObject {
     picture.rotation = QStringLiteral("90");
     AddPictureLayer(table, picture);
     const QImage result =
-        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kBatch));
+        RunCompositingPass(BuildPassInput(white_path_, table.Rows(), PreviewMode::kListOnly));
     QCOMPARE(BoundingBox(result, IsNotWhite), QRect(7, 8, 40, 10));
   }
 
@@ -281,7 +281,7 @@ class CompositingPassTest : public QObject {
       return RunCompositingPass(input, {}, nullptr, nullptr, options);
     };
     const QImage first = seeded(7);
-    QVERIFY(!SamePixels(first, BytesToBitmap(ReadFileBytes(white_path_))));
+    QVERIFY(!SamePixels(first, DecodeImageBytes(ReadFileBytes(white_path_))));
     QVERIFY(SamePixels(seeded(7), first));
 
     bool differs = false;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <csignal>
 
 #include "test_images.h"
 
@@ -130,9 +131,14 @@ class ImageCodecTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(tmp_.isValid()); }
 
-  // The test set-up raises Qt's limit as main() does; decoding itself never changes it.
-  void AllocationLimitIsSetAtStartUp() {
+  // The test set-up configures the process as main() does (ConfigureProcess): Qt's limit raised
+  // (decoding itself never changes it), and a write beyond the file size limit fails instead of
+  // ending the process.
+  void ProcessIsSetUpAtStartUp() {
     QCOMPARE(QImageReader::allocationLimit(), kImageAllocationLimitMb);
+    struct sigaction action {};
+    QCOMPARE(sigaction(SIGXFSZ, nullptr, &action), 0);
+    QVERIFY(action.sa_handler == SIG_IGN);
   }
 
   void UndecodableBytesGiveNull_data() {
@@ -144,7 +150,7 @@ class ImageCodecTest : public QObject {
   }
   void UndecodableBytesGiveNull() {
     QFETCH(QByteArray, bytes);
-    const QImage image = BytesToBitmap(bytes);
+    const QImage image = DecodeImageBytes(bytes);
     QVERIFY(image.isNull());
     QCOMPARE(ImageWidth(image), 0);
     QCOMPARE(ImageHeight(image), 0);
@@ -162,7 +168,7 @@ class ImageCodecTest : public QObject {
   void DecodesEncodedImages() {
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, expected);
-    const QImage image = BytesToBitmap(bytes);
+    const QImage image = DecodeImageBytes(bytes);
     QCOMPARE(ImageWidth(image), 37);
     QCOMPARE(ImageHeight(image), 21);
     QVERIFY(Near(PixelAt(image, 18, 10), expected, 4));
@@ -174,7 +180,7 @@ class ImageCodecTest : public QObject {
     image.setPixel(8, 6, qRgba(20, 40, 60, 128));
     const QByteArray png = BitmapToPng(image);
     QVERIFY(IsPng(png));
-    const QImage back = BytesToBitmap(png);
+    const QImage back = DecodeImageBytes(png);
     QCOMPARE(back.size(), image.size());
     QCOMPARE(PixelAt(back, 3, 2), qRgba(255, 128, 0, 255));
     QCOMPARE(qAlpha(PixelAt(back, 0, 0)), 0);
@@ -202,7 +208,7 @@ class ImageCodecTest : public QObject {
     }
     image.setPixel(22, 16, qRgba(200, 100, 50, last_alpha));
     image = image.convertToFormat(static_cast<QImage::Format>(format));
-    const QImage back = BytesToBitmap(BitmapToPng(image));
+    const QImage back = DecodeImageBytes(BitmapToPng(image));
     QCOMPARE(back.hasAlphaChannel(), last_alpha != 255);
     QCOMPARE(back.convertToFormat(QImage::Format_ARGB32),
              image.convertToFormat(QImage::Format_ARGB32));
@@ -238,7 +244,7 @@ class ImageCodecTest : public QObject {
   void ExifOrientationDecodesUpright() {
     const QByteArray bytes = ReadFileBytes(kExifFixture);
     QVERIFY(!bytes.isEmpty());
-    const QImage image = BytesToBitmap(bytes);
+    const QImage image = DecodeImageBytes(bytes);
     QCOMPARE(image.size(), QSize(12, 24));
     QVERIFY2(IsReddish(PixelAt(image, 9, 2)), "the stored top-left corner lands top right");
     QVERIFY(IsBluish(PixelAt(image, 2, 2)));
@@ -256,7 +262,7 @@ class ImageCodecTest : public QObject {
   }
   void OversizedImagesFailWithoutAllocating() {
     QFETCH(QByteArray, bytes);
-    QVERIFY(BytesToBitmap(bytes).isNull());
+    QVERIFY(DecodeImageBytes(bytes).isNull());
     QCOMPARE(ProbeImageWidth(bytes), 0);
     const QString path = WriteFile(tmp_.filePath(QStringLiteral("huge.png")), bytes);
     QVERIFY(!path.isEmpty());
@@ -289,7 +295,7 @@ class ImageCodecTest : public QObject {
   void DamagedImagesAreTruncated() {
     QFETCH(QByteArray, bytes);
     QCOMPARE(DecodeImageBytesWithReason(bytes).failure, DecodeFailure::kTruncated);
-    QVERIFY(BytesToBitmap(bytes).isNull());
+    QVERIFY(DecodeImageBytes(bytes).isNull());
     const QString path = WriteFile(tmp_.filePath(QStringLiteral("damaged")), bytes);
     QVERIFY(!path.isEmpty());
     const DecodedImage from_file = DecodeImageFileWithReason(path);

@@ -94,7 +94,7 @@ class ImageFormatsTest : public QObject {
     QFETCH(int, tolerance);
     QVERIFY(!bytes.isEmpty());
     const QString path = WriteFile(dir_.filePath(QTest::currentDataTag()), bytes);
-    for (const QImage& image : {BytesToBitmap(bytes), DecodeImageFile(path)}) {
+    for (const QImage& image : {DecodeImageBytes(bytes), DecodeImageFile(path)}) {
       QCOMPARE(image.size(), size);
       QVERIFY2(Near(PixelAt(image, 32, 24), kColour, tolerance),
                qPrintable(QString::number(PixelAt(image, 32, 24), 16)));
@@ -102,7 +102,7 @@ class ImageFormatsTest : public QObject {
   }
 
   void ReadsTheFirstFrameOfAGif() {
-    const QImage image = BytesToBitmap(TwoFrameGif());
+    const QImage image = DecodeImageBytes(TwoFrameGif());
     QCOMPARE(image.size(), QSize(2, 1));
     QCOMPARE(PixelAt(image, 0, 0), qRgb(255, 0, 0));
   }
@@ -125,7 +125,7 @@ class ImageFormatsTest : public QObject {
     options.quality = 95;
     const EncodedImage encoded = EncodeImage(SolidImage(40, 30, kColour), options);
     QVERIFY2(!encoded.bytes.isEmpty(), qPrintable(encoded.error));
-    const QImage decoded = BytesToBitmap(encoded.bytes);
+    const QImage decoded = DecodeImageBytes(encoded.bytes);
     QCOMPARE(decoded.size(), QSize(40, 30));
     QVERIFY(Near(PixelAt(decoded, 20, 15), kColour, tolerance));
   }
@@ -158,7 +158,7 @@ class ImageFormatsTest : public QObject {
       bytes.replace(at + 8, 8, huge);
     }
     QVERIFY(DecodeHeif(bytes, kMaxDecodePixels).isNull());
-    QVERIFY(BytesToBitmap(bytes).isNull());
+    QVERIFY(DecodeImageBytes(bytes).isNull());
     const QString path = WriteFile(dir_.filePath(QStringLiteral("bomb.heic")), bytes);
     QVERIFY(UnreadableImageReason(ReadFileBytes(path)).startsWith(QStringLiteral("a HEIF image")));
   }

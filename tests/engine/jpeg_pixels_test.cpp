@@ -157,7 +157,7 @@ class JpegPixelsTest : public QObject {
       // The reader's texts come from comments, which the codec leaves to the reader.
       if (expected.textKeys().isEmpty()) QVERIFY(Identical(decoded, expected));
     }
-    QVERIFY(Identical(BytesToBitmap(jpeg), expected));
+    QVERIFY(Identical(DecodeImageBytes(jpeg), expected));
   }
 
   void RefusesWhatIsNoJpeg_data() {

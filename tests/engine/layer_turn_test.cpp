@@ -55,7 +55,7 @@ PassLayer Caption(int x, int y) {
 }
 
 StampLayout Pixels(int anchor, double x, double y) {
-  return StampLayout{anchor, StampLayout::Unit::kPixels, x, y, 0};
+  return StampLayout{*AnchorOfNumber(anchor), StampLayout::Unit::kPixels, x, y, 0};
 }
 
 bool IsGreen(QRgb pixel) { return qGreen(pixel) > 160 && qRed(pixel) < 110 && qBlue(pixel) < 110; }
@@ -240,7 +240,7 @@ class LayerTurnTest : public QObject {
   // onto the photo, without allocating the whole of it.
   void HugeTurnedPictureDrawsWhatShows() {
     PassLayer layer = Picture(arrow_path_, 0, 0);
-    layer.layout = StampLayout{9, StampLayout::Unit::kShorterSidePercent, 0, 0, 1e9};
+    layer.layout = StampLayout{Anchor::kCentre, StampLayout::Unit::kShorterSidePercent, 0, 0, 1e9};
     layer.effects.angle = 45;
     const QImage got = Render(photo_path_, {layer});
     QVERIFY(!got.isNull());

@@ -90,7 +90,7 @@ class PassCacheTest : public QObject {
     const QString big = WriteFile(dir.filePath("big.png"), Encode(SolidImage(400, 400, Qt::red)));
     PassCache cache;
     const QImage canvas = SolidImage(50, 50, Qt::white, QImage::Format_ARGB32_Premultiplied);
-    cache.KeepListed(BuildPassInput(main, {}, PreviewMode::kBatch), canvas);
+    cache.KeepListed(BuildPassInput(main, {}, PreviewMode::kListOnly), canvas);
     QVERIFY(!cache.PreparedPicture(big, 100, 0).isNull());
     QCOMPARE(cache.Bytes(), canvas.sizeInBytes());
   }

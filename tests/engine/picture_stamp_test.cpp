@@ -27,7 +27,7 @@ QImage StampBytes(const QImage& main, const QImage& overlay, int placement, int 
                   int zoom = 100, int rotate_flip = 0) {
   const QByteArray png =
       PicToPic(Encode(main), Encode(overlay), placement, x, y, zoom, 1, rotate_flip);
-  return IsPng(png) ? BytesToBitmap(png) : QImage();
+  return IsPng(png) ? DecodeImageBytes(png) : QImage();
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ class PictureStampTest : public QObject {
   void ZoomDefaultsTo100() {
     const QByteArray png = PicToPic(Encode(SolidImage(100, 100, Qt::white)),
                                     Encode(SolidImage(57, 20, Qt::green)), 0, 3, 4);
-    QCOMPARE(BoundingBox(BytesToBitmap(png), IsNotWhite), QRect(3, 4, 57, 20));
+    QCOMPARE(BoundingBox(DecodeImageBytes(png), IsNotWhite), QRect(3, 4, 57, 20));
   }
 
   void PlacementAnchors_data() {
@@ -231,7 +231,7 @@ class PictureStampTest : public QObject {
     main.setPixel(5, 5, qRgba(200, 100, 50, 60));
     const QByteArray png = PicToPic(Encode(main), overlay, 1, 0, 0);
     QVERIFY(IsPng(png));
-    QVERIFY(SamePixels(BytesToBitmap(png), main));
+    QVERIFY(SamePixels(DecodeImageBytes(png), main));
   }
 
   void UndecodableMainGivesEmpty_data() {

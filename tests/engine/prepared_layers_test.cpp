@@ -105,10 +105,11 @@ class PreparedLayersTest : public QObject {
       layers[0].effects.angle = 30;
       layers[1].effects.angle = 90;
       layers[2].effects.tiling = StampTiling{StampTiling::Pattern::kDiagonal, 12, 6, 20};
-      layers[3].layout = StampLayout{9, StampLayout::Unit::kShorterSidePercent, 0, 0, 15};
+      layers[3].layout =
+          StampLayout{Anchor::kCentre, StampLayout::Unit::kShorterSidePercent, 0, 0, 15};
       layers[3].effects.tiling = StampTiling{StampTiling::Pattern::kGrid, 4, 2, 0};
       layers[3].effects.angle = -15;
-      layers[5].layout = StampLayout{5, StampLayout::Unit::kPixels, 4, 4, 0};
+      layers[5].layout = StampLayout{Anchor::kBottomRight, StampLayout::Unit::kPixels, 4, 4, 0};
       layers[5].effects.angle = 1e9;
     }
     const PreparedLayers prepared(layers, budget);

@@ -44,7 +44,7 @@ class StampingTest : public QObject {
  private slots:
   void MakeCanvasKeepsSizeAndTransparency() {
     const QImage main = MainImage();
-    const QImage canvas = MakeCanvas(BytesToBitmap(Encode(main)));
+    const QImage canvas = MakeCanvas(DecodeImageBytes(Encode(main)));
     QCOMPARE(canvas.format(), QImage::Format_ARGB32_Premultiplied);
     QVERIFY(SamePixels(canvas, main));
     QVERIFY(MakeCanvas(QImage()).isNull());
@@ -84,17 +84,17 @@ class StampingTest : public QObject {
                          t.x, t.y);
     }
 
-    QImage canvas = MakeCanvas(BytesToBitmap(main));
+    QImage canvas = MakeCanvas(DecodeImageBytes(main));
     StampText(canvas, texts[0]);
-    const QImage decoded_overlay = BytesToBitmap(overlay);
+    const QImage decoded_overlay = DecodeImageBytes(overlay);
     QRandomGenerator unused_random;  // no random placement among them
     for (const PictureStamp& p : pictures) StampPicture(canvas, decoded_overlay, p, unused_random);
     StampText(canvas, texts[1]);
     StampText(canvas, texts[2]);
 
-    const QImage chained_image = BytesToBitmap(chained);
+    const QImage chained_image = DecodeImageBytes(chained);
     QCOMPARE(chained_image.size(), canvas.size());
-    QVERIFY(!SamePixels(canvas, MakeCanvas(BytesToBitmap(main))));
+    QVERIFY(!SamePixels(canvas, MakeCanvas(DecodeImageBytes(main))));
     QVERIFY(SamePixels(chained_image, canvas));
   }
 };

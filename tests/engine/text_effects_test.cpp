@@ -220,7 +220,7 @@ class TextEffectsTest : public QObject {
     layer.text.size = 30;
     layer.effects.box = BackgroundBox{5, 2, Red()};
     layer.effects.shadow = TextShadow{3, 4, 2, Red()};
-    layer.layout = StampLayout{5, StampLayout::Unit::kPixels, 6, 7, 60};
+    layer.layout = StampLayout{Anchor::kBottomRight, StampLayout::Unit::kPixels, 6, 7, 60};
     const PlacedLayer placed = PlaceLayer(layer, QImage(), QSize(300, 200));
     QCOMPARE(placed.layer.text.size, 60);
     QCOMPARE(placed.layer.effects.box, (BackgroundBox{10, 4, Red()}));

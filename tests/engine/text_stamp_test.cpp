@@ -26,7 +26,7 @@ QImage Stamp(const QByteArray& image, int size, int colour, int style, int opaci
              const QString& text, int x, int y, const QString& family = kFamily) {
   const QByteArray png = TxtToPic(image, family, size, colour, style, opacity, hint, text, x, y);
   if (!png.isEmpty() && !IsPng(png)) return {};
-  return BytesToBitmap(png);
+  return DecodeImageBytes(png);
 }
 
 // Leftmost column holding a reddish pixel within the rows [top, bottom]; -1 when none.
@@ -193,7 +193,7 @@ class TextStampTest : public QObject {
     input.setPixel(5, 5, qRgba(10, 20, 30, 255));
     const QByteArray png = TxtToPic(Encode(input), family, size, kRed, 0, 255, -1, text, 5, 5);
     QVERIFY(IsPng(png));
-    QVERIFY(SamePixels(BytesToBitmap(png), input));
+    QVERIFY(SamePixels(DecodeImageBytes(png), input));
   }
 
   void StyleBitsChangeTheDrawing_data() {
@@ -309,7 +309,7 @@ class TextStampTest : public QObject {
     const QByteArray jpg = Encode(SolidImage(64, 48, Qt::white, QImage::Format_RGB32), "jpg", 90);
     const QByteArray png = TxtToPic(jpg, kFamily, 20, kRed, 0, 255, -1, QStringLiteral("A"), 1, 1);
     QVERIFY(IsPng(png));
-    const QImage out = BytesToBitmap(png);
+    const QImage out = DecodeImageBytes(png);
     QCOMPARE(out.size(), QSize(64, 48));
     QVERIFY(CountPixels(out, out.rect(), IsReddish) > 5);
   }

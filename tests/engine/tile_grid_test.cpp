@@ -98,7 +98,8 @@ class TileGridTest : public QObject {
     QFETCH(int, shift);
     PassLayer layer = Square(square_path_, 3, 4);
     if (anchor != kNoLayout) {
-      layer.layout = StampLayout{anchor, StampLayout::Unit::kShorterSidePercent, 5, 5, 0};
+      layer.layout =
+          StampLayout{*AnchorOfNumber(anchor), StampLayout::Unit::kShorterSidePercent, 5, 5, 0};
     }
     layer.effects.tiling =
         StampTiling{static_cast<StampTiling::Pattern>(pattern), gap_x, gap_y, angle};

@@ -22,7 +22,8 @@ LayerRow TextWithEverything() {
   fields.effects.box = BackgroundBox{6, 3, QColor(0, 0, 0, 64)};
   fields.effects.angle = 15;
   fields.effects.tiling = StampTiling{StampTiling::Pattern::kGrid, 10, 10, 30};
-  LayerRow row = TextLayerRow(fields, RowLayout{StampLayout{5, {}, 3, 3, 0}, QSize(800, 600)});
+  LayerRow row = TextLayerRow(
+      fields, RowLayout{StampLayout{Anchor::kBottomRight, {}, 3, 3, 0}, QSize(800, 600)});
   row.cells[kNumberColumn] = QStringLiteral("2");
   return row;
 }

@@ -24,7 +24,8 @@ LayerRow PictureRow(const QString& number) {
 }
 
 LayerRow WithLayout(LayerRow row) {
-  WriteRowLayout(row, StampLayout{5, StampLayout::Unit::kShorterSidePercent, 3, 3, 8},
+  WriteRowLayout(row,
+                 StampLayout{Anchor::kBottomRight, StampLayout::Unit::kShorterSidePercent, 3, 3, 8},
                  QSize(6000, 4000));
   return row;
 }

@@ -3,6 +3,8 @@
 #include "exchange/scheme_workbook.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,21 @@ class SchemeWorkbookTest : public QObject {
     QCOMPARE(error, QStringLiteral("the texts of the layer list take more than the 64 MB a scheme "
                                    "workbook holds"));
     QCOMPARE(*ReadSchemeWorkbook(path), Rows{RowOfCells({"kept"})});
+  }
+
+  // A workbook is written as every file is (the atomic writer): through a symbolic link the
+  // link stays and its target gets the workbook, and no draft is left beside them.
+  void WritesAsEveryFileIsWritten() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.zorv"));
+    const QString link = dir.filePath(QStringLiteral("link.zorv"));
+    QVERIFY(WriteSchemeWorkbook({RowOfCells({"old"})}, target));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(WriteSchemeWorkbook({RowOfCells({"new"})}, link));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(*ReadSchemeWorkbook(target), Rows{RowOfCells({"new"})});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({QStringLiteral("link.zorv"), QStringLiteral("target.zorv")}));
   }
 
   void ReportsFailedWrite() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/layer_file.h"
+#include "exchange/layer_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "exchange/layout_check.h"
+#include "exchange/layout_effect_check.h"
 
 #include "document/row_effects.h"
 #include "document/row_layout.h"
@@ -17,8 +17,8 @@ QString Shown(const QString& value) {
 
 }  // namespace
 
-std::optional<QString> LayoutProblemOfRows(const QVector<LayerRow>& rows,
-                                           const std::function<QString(int column)>& name) {
+std::optional<QString> LayoutOrEffectProblemOfRows(const QVector<LayerRow>& rows,
+                                                   const std::function<QString(int column)>& name) {
   for (qsizetype i = 0; i < rows.size(); ++i) {
     std::optional<LayoutProblem> problem;
     if (rows[i].HasLayoutCells()) ReadRowLayout(rows[i], &problem);

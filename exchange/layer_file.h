@@ -6,8 +6,8 @@
 #include <QVector>
 #include <optional>
 
-#include "app/layer_file_text.h"
 #include "document/layer_row.h"
+#include "exchange/layer_file_text.h"
 
 /// How a layer list is stored in a file.
 enum class LayerFileKind { kJson, kWorkbook, kUnknown };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCommandLineOption>
 #include <QString>
 #include <optional>
 
@@ -16,11 +15,3 @@ enum class LayerFileEncoding { kUnicode, kGb18030 };
 /// encoding is ever tried instead.
 std::optional<QString> DecodeLayerFileText(const QByteArray& bytes, LayerFileEncoding encoding,
                                            QString* error);
-
-/// The `--encoding` option of the commands that read a layer file.
-QCommandLineOption LayerFileEncodingOption();
-/// The encoding an `--encoding` value names ("utf-8", "gb18030", in any case); nothing for
-/// another value.
-std::optional<LayerFileEncoding> LayerFileEncodingNamed(const QString& value);
-/// The usage error for a value LayerFileEncodingNamed refuses.
-QString LayerFileEncodingUsage();
