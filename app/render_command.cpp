@@ -130,7 +130,11 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   // Libraries ready themselves on a second core while fonts and pictures are prepared on this one.
   QThreadPool library_loader;
   library_loader.start(PrepareLibraries);
-  const PreparedLayers layers(input.layers);
+  QThreadPool picture_preparers;
+  PrepareOptions prepare;
+  prepare.pool = &picture_preparers;
+  prepare.random_seed = options.seed;
+  const PreparedLayers layers(input.layers, prepare);
   library_loader.waitForDone();
   const QStringList problems = LayerProblems(layers, as_written, layer_folder);
   if (!problems.isEmpty()) {

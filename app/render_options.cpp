@@ -115,11 +115,17 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       QStringLiteral("strict"),
       QStringLiteral("Fail an image (not written) when a layer lands off it or is cut by its edge "
                      "by more than half; without it such an image is written and reported."));
-  parser.addOptions({layers_option, out_option, file_option, format_option, quality_option,
-                     subsampling_option, strip_metadata_option, strip_gps_option, suffix_option,
-                     jobs_option, overwrite_option, quiet_option, inputs_from_option, shard_option,
-                     progress_option, encoding_option, layout_option, strict_option,
-                     restamp_option});
+  const QCommandLineOption seed_option(
+      QStringLiteral("seed"),
+      QStringLiteral("Place the layers with random placement at the same places on every run "
+                     "with the same N (0 to 4294967295); each image still gets its own."),
+      QStringLiteral("N"));
+  parser.addOptions(
+      {layers_option,      out_option,         file_option,           format_option,
+       quality_option,     subsampling_option, strip_metadata_option, strip_gps_option,
+       suffix_option,      jobs_option,        overwrite_option,      quiet_option,
+       inputs_from_option, shard_option,       progress_option,       encoding_option,
+       layout_option,      strict_option,      restamp_option,        seed_option});
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
   parser.addPositionalArgument(
@@ -230,5 +236,13 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   const std::optional<int> jobs = ParseInt(parser.value(jobs_option), 1, 1024);
   if (!jobs) return usage_error(QStringLiteral("-j must be a number from 1 to 1024."));
   options.jobs = *jobs;
+  if (parser.isSet(seed_option)) {
+    bool ok = false;
+    const qulonglong seed = parser.value(seed_option).toULongLong(&ok);
+    if (!ok || seed > 0xFFFFFFFFu) {
+      return usage_error(QStringLiteral("--seed must be a number from 0 to 4294967295."));
+    }
+    options.seed = static_cast<quint32>(seed);
+  }
   return options;
 }
