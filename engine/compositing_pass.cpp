@@ -87,6 +87,7 @@ QImage RunCompositingPassWith(const PassInput& input, const CanvasSource& canvas
   const PassSets sets = options.pool ? preparing.takeResult() : prepare();
   if (canvas.isNull()) {
     if (cache) cache->KeepListed(input, canvas);  // a main image gone keeps nothing
+    if (progress) progress(maximum, maximum);     // the pass has ended all the same
     return {};
   }
   if (stopped()) return {};
