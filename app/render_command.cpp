@@ -125,7 +125,11 @@ std::unique_ptr<PreparedLayers> LoadLayers(RenderOptions& options, CommandStream
   // Libraries ready themselves on a second core while fonts and pictures are prepared on this one.
   QThreadPool library_loader;
   library_loader.start(PrepareLibraries);
-  auto layers = std::make_unique<PreparedLayers>(input.layers);
+  QThreadPool picture_preparers;
+  PrepareOptions prepare;
+  prepare.pool = &picture_preparers;
+  prepare.random_seed = options.seed;
+  auto layers = std::make_unique<PreparedLayers>(input.layers, prepare);
   library_loader.waitForDone();
   const QStringList problems = LayerProblems(*layers, as_written, layer_folder);
   if (problems.isEmpty()) return layers;

@@ -21,7 +21,8 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
 
 // Which refusal is told when several values are refused ("o": --shard with -o).
 constexpr const char* kRefusalOrder[] = {"shard",   "o",           "progress", "format", "encoding",
-                                         "quality", "subsampling", "layout",   "j"};
+                                         "quality", "subsampling", "layout",   "j",
+                                         "seed"};
 
 // What the command line gave for one option.
 struct GivenOption {
@@ -109,6 +110,15 @@ std::optional<QString> ReadJobs(const GivenOption& given, RenderOptions& options
   const std::optional<int> jobs = ParseInt(given.value, 1, 1024);
   if (!jobs) return QStringLiteral("-j must be a number from 1 to 1024.");
   options.jobs = *jobs;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadSeed(const GivenOption& given, RenderOptions& options) {
+  if (!given.set) return std::nullopt;
+  bool ok = false;
+  const qulonglong seed = given.value.toULongLong(&ok);
+  if (!ok || seed > 0xFFFFFFFFu) return QStringLiteral("--seed must be a number from 0 to 4294967295.");
+  options.seed = static_cast<quint32>(seed);
   return std::nullopt;
 }
 
@@ -229,6 +239,11 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
              QStringLiteral("Stamp inputs that carry the record of being stamped with this layer "
                             "list already (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::restamp>),
+      Option(QStringLiteral("seed"),
+             QStringLiteral("Place the layers with random placement at the same places on every "
+                            "run with the same N (0 to 4294967295); each image still gets its "
+                            "own."),
+             QStringLiteral("N"), QString(), ReadSeed),
   };
 }
 

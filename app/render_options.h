@@ -32,10 +32,11 @@ struct RenderOptions {
   int jobs = 1;    ///< worker threads, at least 1
   bool overwrite = false;
   bool quiet = false;
-  bool progress_json = false;  ///< --progress json: one JSON line per input on stdout
-  bool fit = true;             ///< --layout fit: layers placed on another size of image are fitted
-  bool strict = false;         ///< an image with a layer off it or mostly cut fails
-  bool restamp = false;        ///< stamp inputs stamped with this list already
+  bool progress_json = false;   ///< --progress json: one JSON line per input on stdout
+  bool fit = true;              ///< --layout fit: layers placed on another size of image are fitted
+  bool strict = false;          ///< an image with a layer off it or mostly cut fails
+  bool restamp = false;         ///< stamp inputs stamped with this list already
+  std::optional<quint32> seed;  ///< --seed N: random placements repeat from run to run
 };
 
 /// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage

@@ -108,6 +108,9 @@ PassInput BuildPassInput(const QString& main_image_path, const QVector<LayerRow>
     edited = TextLayer(text.family, text.size, text.colour, mapping, text.opacity, text.text,
                        text.x, text.y);
     edited->layout = EditedLayout(text.layout, text.x, text.y, text.size);
+    // A relative size box holds a percentage, not the text's pixel size: the effect lengths are
+    // pixels at the size the layout gives on this image, as they are for the row it adds.
+    if (edited->layout && edited->layout->size > 0) edited->text.size = 0;
     edited->effects = text.effects;
   } else if (mode == PreviewMode::kPicture) {
     edited = PictureLayer(picture.path, picture.x, picture.y, picture.zoom);

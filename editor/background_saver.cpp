@@ -5,6 +5,7 @@
 #include <QtConcurrent>
 
 BackgroundSaver::BackgroundSaver(QObject* parent) : QObject(parent) {
+  pool_.setMaxThreadCount(1);
   connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
     busy_ = false;
     emit Finished(path_, watcher_.result());
@@ -17,7 +18,7 @@ bool BackgroundSaver::Start(const PictureSaveJob& job) {
   if (busy_) return false;
   busy_ = true;
   path_ = job.path;
-  watcher_.setFuture(QtConcurrent::run([job] { return SaveStampedPicture(job); }));
+  watcher_.setFuture(QtConcurrent::run(&pool_, [job] { return SaveStampedPicture(job); }));
   return true;
 }
 

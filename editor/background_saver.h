@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include "editor/picture_saver.h"
 
@@ -30,6 +31,7 @@ class BackgroundSaver : public QObject {
   void Finished(const QString& path, const QString& problem);
 
  private:
+  QThreadPool pool_;  ///< the saves run here, one at a time
   QFutureWatcher<QString> watcher_;
   QString path_;
   bool busy_ = false;

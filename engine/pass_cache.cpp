@@ -8,6 +8,7 @@
 #include "engine/image_codec.h"
 #include "engine/layer_placement.h"
 #include "engine/picture_stamp.h"
+#include "engine/prepared_layers.h"
 
 PassCache::FileStamp PassCache::StampOf(const QString& path) {
   const QFileInfo info(path);
@@ -53,6 +54,23 @@ QImage PassCache::Picture(const QString& path, int zoom, int rotate_flip) {
     pictures_.insert(key, prepared);
   }
   return prepared;
+}
+
+std::shared_ptr<const PreparedLayers> PassCache::ListedLayers(const QVector<PassLayer>& layers,
+                                                              const PrepareOptions& options) {
+  const QVector<FileStamp> pictures = PictureStamps(layers);
+  {
+    const QMutexLocker lock(&mutex_);
+    if (listed_set_.set && listed_set_.layers == layers && listed_set_.pictures == pictures &&
+        listed_set_.random_seed == options.random_seed) {
+      return listed_set_.set;
+    }
+  }
+  // Made outside the lock: its pictures come from this cache.
+  auto set = std::make_shared<const PreparedLayers>(layers, options);
+  const QMutexLocker lock(&mutex_);
+  listed_set_ = ListedSet{layers, pictures, options.random_seed, set};
+  return set;
 }
 
 QImage PassCache::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {

@@ -7,14 +7,20 @@
 #include <QMutex>
 #include <QString>
 #include <QVector>
+#include <memory>
+#include <optional>
 
 #include "engine/canvas_memory.h"
 #include "engine/pass_input.h"
 
+class PreparedLayers;
+struct PrepareOptions;
+
 /// What a preview keeps from one pass to the next beside the main image's canvas
 /// (MainImageCache), so that a change of the edited layer draws only that layer again: the
-/// picture files decoded and scaled, and the main image with the listed layers drawn. Files are
-/// known by path, size and modification time: one changed or gone on disk is decoded again (or
+/// picture files decoded and scaled, the listed layers made ready (PreparedLayers, rebuilt when
+/// the layers or one of their files change), and the main image with the listed layers drawn. Files
+/// are known by path, size and modification time: one changed or gone on disk is decoded again (or
 /// draws nothing, as in any pass). All of it is dropped when the main image changes; together
 /// it stays under kBudgetFactor times the main image's canvas as last kept (the listed layers'
 /// canvas first, then pictures while they fit); beside that, one idle buffer of the canvas's size
@@ -28,6 +34,10 @@ class PassCache {
   QImage PreparedPicture(const QString& path, int zoom, int rotate_flip);
   /// A picture layer's picture as PictureSource makes it; null when unreadable.
   QImage PictureSourceOf(const PassLayer& layer);
+  /// The listed layers made ready with these options (their pictures from PictureSourceOf): the
+  /// set kept from an earlier pass when the layers, the seed and their files are the same.
+  std::shared_ptr<const PreparedLayers> ListedLayers(const QVector<PassLayer>& layers,
+                                                     const PrepareOptions& options);
   /// The canvas KeepListed kept for the same main image and listed layers, their files
   /// unchanged; null when there is none. `cut`, when given, receives the cut marks kept with it.
   QImage ListedCanvas(const PassInput& input, QVector<CutMark>* cut = nullptr);
@@ -66,6 +76,12 @@ class PassCache {
     QImage canvas;
     QVector<CutMark> cut;
   };
+  struct ListedSet {
+    QVector<PassLayer> layers;
+    QVector<FileStamp> pictures;
+    std::optional<quint32> random_seed;
+    std::shared_ptr<const PreparedLayers> set;
+  };
   /// The zoom of a picture kept turned but not scaled (PictureSource of a layer that depends on
   /// the canvas).
   static constexpr int kUnscaled = -1;
@@ -82,4 +98,5 @@ class PassCache {
   qint64 budget_ = 0;
   QHash<PictureKey, QImage> pictures_;
   Listed listed_;
+  ListedSet listed_set_;
 };

@@ -19,8 +19,15 @@
 #include "engine/picture_stamp.h"
 #include "engine/placed_layer_drawing.h"
 
-PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_budget_bytes)
-    : stack_budget_bytes_(stack_budget_bytes) {
+QRandomGenerator SeededRandom(quint32 seed, qint64 index) {
+  const quint32 sequence[] = {seed, static_cast<quint32>(index),
+                              static_cast<quint32>(static_cast<quint64>(index) >> 32)};
+  return QRandomGenerator(std::begin(sequence), std::end(sequence));
+}
+
+PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, const PrepareOptions& options)
+    : stack_budget_bytes_(options.stack_budget_bytes), random_seed_(options.random_seed) {
+  const auto& picture_source = options.picture_source;
   QHash<QString, QImage> decoded;
   QVector<int> pictures;  // the layers whose picture is made ready below
   layers_.reserve(layers.size());
@@ -36,6 +43,10 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
         if (layer.source.text.family.isEmpty()) layer.state = LayerState::kFontMissing;
       }
       if (IsTemplateLayer(source)) has_templates_ = true;
+    } else if (picture_source) {
+      // Taken from the caller's pictures below; unreadable ones are known then.
+      pictures.append(static_cast<int>(layers_.size()));
+      if (source.picture.placement == kRandomPlacement) stackable_ = false;
     } else {
       auto found = decoded.find(source.picture_path);
       if (found == decoded.end()) {
@@ -54,16 +65,29 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, qint64 stack_bu
   }
   // Each picture is turned, scaled and converted on its own, so several at once.
   Layer* const prepared = layers_.data();
-  QtConcurrent::blockingMap(pictures, [&decoded, prepared](int index) {
+  const auto prepare = [&decoded, &picture_source, prepared](int index) {
     Layer& layer = prepared[index];
     const PassLayer& source = layer.source;
-    layer.picture = PictureSource(source, decoded.value(source.picture_path));
+    if (picture_source) {
+      layer.picture = picture_source(source);
+      if (layer.picture.isNull()) {
+        layer.state = LayerState::kPictureUnreadable;
+        return;
+      }
+    } else {
+      layer.picture = PictureSource(source, decoded.value(source.picture_path));
+    }
     // A source that depends on the canvas is still unscaled: its zoom has not been applied.
     const bool sized_by_layout = source.layout && source.layout->size > 0;
     const bool zoomed_away = DependsOnCanvas(source) && !sized_by_layout &&
                              ZoomedSize(layer.picture.size(), source.picture.zoom).isEmpty();
     if (layer.picture.isNull() || zoomed_away) layer.state = LayerState::kNothingToDraw;
-  });
+  };
+  if (options.pool && pictures.size() > 1) {
+    QtConcurrent::blockingMap(options.pool, pictures, prepare);
+  } else {
+    for (const int index : pictures) prepare(index);
+  }
 }
 
 PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& colour)
@@ -72,6 +96,7 @@ PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& 
       stackable_(source.stackable_),
       has_templates_(source.has_templates_),
       stack_budget_bytes_(source.stack_budget_bytes_),
+      random_seed_(source.random_seed_),
       in_canvas_space_(true) {
   for (Layer& layer : layers_) {
     layer.source = colour.Converted(layer.source);
@@ -95,20 +120,15 @@ const PreparedLayers* PreparedLayers::ForColourSpace(const QColorSpace& space) c
   return converted.get();
 }
 
-void PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo) const {
-  if (canvas.isNull()) return;
+bool PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo,
+                          const DrawControl& control) const {
+  if (canvas.isNull()) return true;
   const PreparedLayers* converted =
       in_canvas_space_ ? nullptr : ForColourSpace(canvas.colorSpace());
-  if (converted) {
-    converted->Draw(canvas, photo);
-    return;
-  }
+  if (converted) return converted->Draw(canvas, photo, control);
   const std::shared_ptr<const Placement> placement = PlacementFor(canvas.size());
   const std::shared_ptr<const Stack> stack = StackFor(canvas.size(), *placement);
-  if (!stack) {
-    DrawOneByOne(canvas, *placement, photo);
-    return;
-  }
+  if (!stack) return DrawOneByOne(canvas, *placement, photo, control);
   QPainter painter(&canvas);
   for (const Patch& patch : *stack) {
     if (patch.live < 0) {
@@ -119,6 +139,8 @@ void PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo) const {
     DrawTemplate(canvas, patch.live, photo);
     painter.begin(&canvas);
   }
+  painter.end();
+  return !control.step || control.step(LayerCount());
 }
 
 QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhoto& photo) const {
@@ -136,19 +158,23 @@ QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhot
   return cut;
 }
 
-void PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement,
-                                  const TemplatePhoto& photo) const {
-  // Random placements take fresh anchors on each canvas.
-  QRandomGenerator random = QRandomGenerator::securelySeeded();
+bool PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement,
+                                  const TemplatePhoto& photo, const DrawControl& control) const {
+  // Random placements take fresh anchors on each canvas, or the seed's for this photo.
+  QRandomGenerator own =
+      random_seed_ ? SeededRandom(*random_seed_, photo.index) : QRandomGenerator::securelySeeded();
+  QRandomGenerator& random = control.random ? *control.random : own;
   for (int i = 0; i < LayerCount(); ++i) {
-    if (layers_[i].state != LayerState::kReady) continue;
-    if (IsTemplateLayer(layers_[i].source)) {
-      DrawTemplate(canvas, i, photo);
-      continue;
+    if (layers_[i].state == LayerState::kReady) {
+      if (IsTemplateLayer(layers_[i].source)) {
+        DrawTemplate(canvas, i, photo);
+      } else {
+        DrawPlacedLayer(canvas, placement.layers[i], random);
+      }
     }
-    const PlacedLayer& placed = placement.layers[i];
-    DrawPlacedLayer(canvas, placed, random);
+    if (control.step && !control.step(i + 1)) return false;
   }
+  return true;
 }
 
 // A caption template, filled in and placed for this photo and canvas.

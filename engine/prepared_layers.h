@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QSize>
 #include <QVector>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/layer_placement.h"
 #include "engine/pass_input.h"
@@ -17,6 +19,36 @@
 
 class LayerColour;
 class QColorSpace;
+class QRandomGenerator;
+class QThreadPool;
+
+/// How a set of layers is made ready and drawn, apart from what it holds. The defaults are the
+/// program's.
+struct PrepareOptions {
+  /// The rectangles kept for all canvas sizes together stay under this many bytes of pixels; 0
+  /// keeps none (a set drawn once or twice).
+  qint64 stack_budget_bytes = qint64{256} << 20;  // PreparedLayers::kDefaultStackBudget
+  /// Turns and scales the pictures on this pool, which must have a thread free; none: on the
+  /// calling thread alone.
+  QThreadPool* pool = nullptr;
+  /// A picture layer's picture as PictureSource makes it (null: unreadable); none: each file is
+  /// decoded here, once.
+  std::function<QImage(const PassLayer&)> picture_source;
+  /// Seeds the anchors of random placements (10) for each photo from this and the photo's index,
+  /// so that they repeat from run to run; none: fresh anchors on each canvas.
+  std::optional<quint32> random_seed;
+};
+
+/// What one Draw may do beside drawing.
+struct DrawControl {
+  /// Random placements take their anchors from this; none: as PrepareOptions::random_seed says.
+  QRandomGenerator* random = nullptr;
+  /// Called after each layer with the number of layers done; false stops the draw there.
+  std::function<bool(int done)> step;
+};
+
+/// The generator of random anchors for photo `index` of a run seeded with `seed`.
+QRandomGenerator SeededRandom(quint32 seed, qint64 index);
 
 /// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
 /// picture files decoded and scaled once. Layers whose place or size depends on the canvas
@@ -28,9 +60,10 @@ class QColorSpace;
 /// filling text again. Other canvases get the layers drawn one by one, as the pass draws them.
 /// Layers are drawn in the canvas's colour space (see LayerColour): for each space met, a
 /// converted copy of the layers is made once. Random placements (10) take fresh anchors on each
-/// canvas. Caption templates differ from photo to photo: they are filled in for the photo and
-/// drawn in their place on each canvas, never kept as patches. Draw is safe on several threads at
-/// once.
+/// canvas, unless seeded. Caption templates differ from photo to photo: they are filled in for the
+/// photo and drawn in their place on each canvas, never kept as patches. This is the one code that
+/// places and draws layers: the batch draws its list through it, the preview its listed rows and
+/// its edited layer. Draw is safe on several threads at once.
 class PreparedLayers {
  public:
   enum class LayerState {
@@ -43,9 +76,9 @@ class PreparedLayers {
   /// The rectangles kept for all sizes together stay under this many bytes of pixels.
   static constexpr qint64 kDefaultStackBudget = qint64{256} << 20;
 
-  /// Decodes each picture file once. Needs a QGuiApplication (fonts).
-  explicit PreparedLayers(const QVector<PassLayer>& layers,
-                          qint64 stack_budget_bytes = kDefaultStackBudget);
+  /// Decodes each picture file once (or takes it from options.picture_source). Needs a
+  /// QGuiApplication (fonts).
+  explicit PreparedLayers(const QVector<PassLayer>& layers, const PrepareOptions& options = {});
   ~PreparedLayers();
   PreparedLayers(const PreparedLayers&) = delete;
   PreparedLayers& operator=(const PreparedLayers&) = delete;
@@ -54,8 +87,9 @@ class PreparedLayers {
   LayerState State(int index) const { return layers_.at(index).state; }
 
   /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied),
-  /// caption templates filled in for `photo`.
-  void Draw(QImage& canvas, const TemplatePhoto& photo = {}) const;
+  /// caption templates filled in for `photo`. False when control.step stopped it (the layers
+  /// before the stop are drawn). A canvas drawn from kept rectangles reports one step, at the end.
+  bool Draw(QImage& canvas, const TemplatePhoto& photo = {}, const DrawControl& control = {}) const;
 
   /// The layers, in order, that a canvas of this size would show less than half of (caption
   /// templates as filled in for `photo`).
@@ -94,7 +128,8 @@ class PreparedLayers {
     std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
   };
 
-  void DrawOneByOne(QImage& canvas, const Placement& placement, const TemplatePhoto& photo) const;
+  bool DrawOneByOne(QImage& canvas, const Placement& placement, const TemplatePhoto& photo,
+                    const DrawControl& control) const;
   void DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const;
   std::shared_ptr<const Placement> PlacementFor(const QSize& size) const;
   Placement Place(const QSize& size) const;
@@ -106,6 +141,7 @@ class PreparedLayers {
   bool stackable_ = true;
   bool has_templates_ = false;
   qint64 stack_budget_bytes_;
+  std::optional<quint32> random_seed_;
   bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is
 
   mutable QMutex mutex_;

@@ -6,17 +6,19 @@
 
 #include "engine/fit_size.h"
 
-PreviewWorker::PreviewWorker(QObject* parent, CanvasSource canvas_source)
+PreviewWorker::PreviewWorker(QObject* parent, WorkerCanvasSource canvas_source)
     : QObject(parent), canvas_source_(std::move(canvas_source)) {
   if (!canvas_source_) {
     // A pass superseded by now stops before its first layer: its canvas stays as decoded.
-    canvas_source_ = [this](const QString& path) {
+    canvas_source_ = [this](const QString& path, const std::atomic<bool>& stop) {
       QImage canvas = main_images_.TakeCanvas(path);
-      if (stop_.load()) main_images_.KeepLast(canvas);
+      if (stop.load()) main_images_.KeepLast(canvas);
       return canvas;
     };
   }
   pool_.setMaxThreadCount(1);
+  picture_pool_.setMaxThreadCount(1);
+  options_.pool = &picture_pool_;
 }
 
 PreviewWorker::~PreviewWorker() {
@@ -26,6 +28,7 @@ PreviewWorker::~PreviewWorker() {
     stop_.store(true);
   }
   pool_.waitForDone();
+  picture_pool_.waitForDone();
 }
 
 void PreviewWorker::Request(PassInput input) {
@@ -68,8 +71,11 @@ void PreviewWorker::RunWaitingJobs() {
           Qt::QueuedConnection);
     };
     QVector<CutMark> cut;
-    const QImage image =
-        RunCompositingPassWith(job.input, canvas_source_, report, &stop_, &pass_cache_, &cut);
+    const CanvasSource canvas_source = [this](const QString& path) {
+      return canvas_source_(path, stop_);
+    };
+    const QImage image = RunCompositingPassWith(job.input, canvas_source, report, &stop_,
+                                                &pass_cache_, &cut, options_);
     if (stop_.load()) continue;
     QSize area;
     {

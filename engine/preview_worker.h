@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "engine/compositing_pass.h"
@@ -27,9 +28,13 @@ class PreviewWorker : public QObject {
   Q_OBJECT
 
  public:
-  /// `canvas_source` stands in for the kept canvas of the main image (tests); it is called on
-  /// the worker's thread.
-  explicit PreviewWorker(QObject* parent = nullptr, CanvasSource canvas_source = {});
+  /// Makes the canvas of a pass's main image on the worker's thread; `stop` is set once the pass
+  /// is superseded or the worker destroyed.
+  using WorkerCanvasSource =
+      std::function<QImage(const QString& main_image_path, const std::atomic<bool>& stop)>;
+
+  /// `canvas_source` stands in for the kept canvas of the main image (tests).
+  explicit PreviewWorker(QObject* parent = nullptr, WorkerCanvasSource canvas_source = {});
   ~PreviewWorker() override;
 
   /// Starts a pass over the input, or leaves it waiting for the running one to stop; supersedes
@@ -68,6 +73,8 @@ class PreviewWorker : public QObject {
   quint64 generation_ = 0;         ///< the latest request's; read and written on the owner's thread
   MainImageCache main_images_;     ///< used on the worker's thread only
   PassCache pass_cache_;           ///< pictures and the listed layers, kept between passes
-  CanvasSource canvas_source_;
-  QThreadPool pool_;
+  WorkerCanvasSource canvas_source_;
+  QThreadPool pool_;          ///< runs the passes, one at a time
+  QThreadPool picture_pool_;  ///< makes a pass's layers ready while the pass decodes its photo
+  PassOptions options_;
 };

@@ -63,9 +63,11 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   options.metadata = std::move(metadata);
   options.scratch = scratch;
   // Caption templates are filled in from this photo, numbered by its place among the inputs.
+  // The number seeds random anchors as well.
   TemplatePhoto photo;
+  photo.index = request.number;
   if (layers.HasTemplates()) {
-    photo = {ReadPhotoFacts(request.input, decoded.image.size(), options.metadata), request.number};
+    photo.facts = ReadPhotoFacts(request.input, decoded.image.size(), options.metadata);
   }
   StampedOutput output;
   output.cut = layers.CutLayers(decoded.image.size(), photo);

@@ -99,7 +99,11 @@ StampEffects ClampedEffects(StampEffects effects) {
 }
 
 StampEffects ScaledEffects(StampEffects effects, double factor) {
-  if (effects.outline) effects.outline->width *= factor;
+  // An outline drawn smaller stays visible: at least a pixel wide.
+  if (effects.outline) {
+    const double width = effects.outline->width;
+    effects.outline->width = width > 0 ? std::max(width * factor, 1.0) : width * factor;
+  }
   if (effects.shadow) {
     effects.shadow->dx *= factor;
     effects.shadow->dy *= factor;

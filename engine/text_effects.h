@@ -14,7 +14,7 @@
 StampEffects ClampedEffects(StampEffects effects);
 
 /// The effects with their lengths multiplied by `factor`: a layout that draws the text at
-/// another size than its own scales them with it.
+/// another size than its own scales them with it. A non-zero outline stays at least 1 pixel wide.
 StampEffects ScaledEffects(StampEffects effects, double factor);
 
 /// The box of the whole mark a text makes: its layout box grown by its outline and by its

@@ -89,6 +89,9 @@ class CommandLineTest : public QObject {
     QTest::newRow("no workers") << QStringList{render,  "--layers", layers, in,
                                                "--out", "{dir}/o",  "-j",   "0"}
                                 << 2 << "-j must be a number from 1 to 1024.";
+    QTest::newRow("seed too large")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--seed", "4294967296"}
+        << 2 << "--seed must be a number from 0 to 4294967295.";
     QTest::newRow("shard K = N") << QStringList{render,  "--layers", layers,    in,
                                                 "--out", "{dir}/o",  "--shard", "4/4"}
                                  << 2 << "--shard must be K/N with 0 <= K < N";

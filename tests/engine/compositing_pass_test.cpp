@@ -12,6 +12,7 @@
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "engine/image_codec.h"
+#include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 #include "test_images.h"
 
@@ -283,6 +284,15 @@ class CompositingPassTest : public QObject {
     const QImage first = seeded(7);
     QVERIFY(!SamePixels(first, DecodeImageBytes(ReadFileBytes(white_path_))));
     QVERIFY(SamePixels(seeded(7), first));
+    // A batch seeded alike places them so on its photo 0, and elsewhere on its photo 1.
+    PrepareOptions prepare;
+    prepare.random_seed = 7;
+    const PreparedLayers batch(input.layers, prepare);
+    for (const qint64 index : {0, 1}) {
+      QImage canvas = MakeCanvas(DecodeImageFile(white_path_));
+      batch.Draw(canvas, TemplatePhoto{{}, index});
+      QCOMPARE(SamePixels(canvas, first), index == 0);
+    }
 
     bool differs = false;
     for (int i = 0; i < 20 && !differs; ++i)

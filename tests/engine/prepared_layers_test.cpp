@@ -112,7 +112,9 @@ class PreparedLayersTest : public QObject {
       layers[5].layout = StampLayout{Anchor::kBottomRight, StampLayout::Unit::kPixels, 4, 4, 0};
       layers[5].effects.angle = 1e9;
     }
-    const PreparedLayers prepared(layers, budget);
+    PrepareOptions options;
+    options.stack_budget_bytes = budget;
+    const PreparedLayers prepared(layers, options);
     const QList<QSize> sizes = {{200, 130}, {200, 130}, {160, 200}, {200, 130}, {200, 130}};
     for (int i = 0; i < sizes.size(); ++i) {
       const QString path = dir_.filePath(QStringLiteral("main%1.png").arg(i));

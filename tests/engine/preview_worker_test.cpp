@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include "engine/preview_worker.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
@@ -113,23 +114,27 @@ class PreviewWorkerTest : public QObject {
 
   // Destroying the worker stops a running pass and waits for it: nothing of the pass runs on.
   void DestroyedWhileRunning() {
+    // The canvas is the test's own pixels, so whatever the pass draws after its decode shows.
+    QImage pixels(300, 200, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::green);
+    const QImage untouched = pixels.copy();
     QSemaphore decoding;
-    std::atomic<bool> pass_running = false;
-    auto worker = std::make_unique<PreviewWorker>(nullptr, [&](const QString& path) {
-      pass_running = true;
-      decoding.release();
-      QImage canvas = MakeCanvas(DecodeImageFile(path));
-      QThread::msleep(50);  // the worker is destroyed while the pass still decodes
-      pass_running = false;
-      return canvas;
-    });
+    auto worker = std::make_unique<PreviewWorker>(
+        nullptr, [&](const QString&, const std::atomic<bool>& stop) {
+          decoding.release();
+          // The worker is destroyed while the pass still decodes.
+          QDeadlineTimer patience(10000);
+          while (!stop.load() && !patience.hasExpired()) QThread::yieldCurrentThread();
+          return QImage(pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                        pixels.format());
+        });
     PassInput input;
     input.main_image_path = red_path_;
     for (int i = 0; i < 30; ++i) input.layers.append(TextLayer(i * 8));
     worker->Request(input);
     QVERIFY(decoding.tryAcquire(1, 10000));
-    worker.reset();
-    QVERIFY(!pass_running);
+    worker.reset();                        // returns once the pass has stopped
+    QCOMPARE(pixels, untouched);           // it stopped before its first layer: nothing was drawn
     QCoreApplication::sendPostedEvents();  // nothing is delivered to the destroyed worker
   }
 
@@ -140,7 +145,7 @@ class PreviewWorkerTest : public QObject {
     QSemaphore go_on;
     QMutex mutex;
     QStringList decoded;
-    PreviewWorker worker(nullptr, [&](const QString& path) {
+    PreviewWorker worker(nullptr, [&](const QString& path, const std::atomic<bool>&) {
       {
         QMutexLocker lock(&mutex);
         decoded.append(QFileInfo(path).fileName());
