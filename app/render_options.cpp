@@ -21,8 +21,7 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
 
 // Which refusal is told when several values are refused ("o": --shard with -o).
 constexpr const char* kRefusalOrder[] = {"shard",   "o",           "progress", "format", "encoding",
-                                         "quality", "subsampling", "layout",   "j",
-                                         "seed"};
+                                         "quality", "subsampling", "layout",   "j",      "seed"};
 
 // What the command line gave for one option.
 struct GivenOption {
@@ -117,7 +116,8 @@ std::optional<QString> ReadSeed(const GivenOption& given, RenderOptions& options
   if (!given.set) return std::nullopt;
   bool ok = false;
   const qulonglong seed = given.value.toULongLong(&ok);
-  if (!ok || seed > 0xFFFFFFFFu) return QStringLiteral("--seed must be a number from 0 to 4294967295.");
+  if (!ok || seed > 0xFFFFFFFFu)
+    return QStringLiteral("--seed must be a number from 0 to 4294967295.");
   options.seed = static_cast<quint32>(seed);
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include "bench/bench_images.h"
 #include "bench/bench_layers.h"
@@ -134,9 +135,17 @@ bool BenchOneSize(const QString& main_path, const QString& logo_path, const Size
                        .arg(SizeText(decoded.size())));
 
   const BenchTiming decode = Measure(runs.fast, [&] { DecodeImageFile(main_path); });
+  // As the preview runs it: the pictures are prepared on a thread of their own while the main
+  // image decodes.
+  QThreadPool picture_pool;
+  picture_pool.setMaxThreadCount(1);
+  PassOptions options;
+  options.pool = &picture_pool;
   QImage composed;
-  const BenchTiming pass = Measure(runs.fast, [&] { composed = RunCompositingPass(input); });
-  const BenchTiming save = Measure(runs.fast, [&] { Save(RunCompositingPass(input)); });
+  const BenchTiming pass = Measure(
+      runs.fast, [&] { composed = RunCompositingPass(input, {}, nullptr, nullptr, options); });
+  const BenchTiming save =
+      Measure(runs.fast, [&] { Save(RunCompositingPass(input, {}, nullptr, nullptr, options)); });
   const BenchTiming floor = Measure(runs.fast, [&] { Save(DecodeImageFile(main_path)); });
   QByteArray chained;
   const BenchTiming chain = Measure(

@@ -5,6 +5,7 @@
 
 #include "document/build_pass_input.h"
 #include "editor/added_row.h"
+#include "engine/anchor.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
 #include "engine/prepared_layers.h"
@@ -75,10 +76,10 @@ class EditedLayerDrawingTest : public QObject {
                                                                  {"turned", turned},
                                                                  {"tiled", tiled}};
     for (const bool relative : {false, true}) {
-      for (const int anchor : {0, 1, 4, 5, 8, 9}) {
+      for (int anchor = kFreeAnchor; anchor <= kLastAnchor; ++anchor) {
         for (const auto& [name, effect] : effects) {
           QTest::addRow("%s, anchor %d, %s", relative ? "%" : "px", anchor, name)
-              << LayoutChoice{anchor, relative} << effect;
+              << LayoutChoice{static_cast<Anchor>(anchor), relative} << effect;
         }
       }
     }
@@ -101,7 +102,7 @@ class EditedLayerDrawingTest : public QObject {
   // A row made on a large photo and drawn on a small one: its outline shrinks with it, but stays
   // a pixel wide rather than fading away (3 and 8 both come to less than a pixel here).
   void OutlineStaysAPixelOnASmallPhoto() {
-    const LayoutChoice relative{9, true};
+    const LayoutChoice relative{Anchor::kCentre, true};
     const QSize large(1000, 800);
     const QImage none =
         Rendered(small_photo_, AddedTextRow(Caption(relative, QStringLiteral("10"), {}), large));
