@@ -365,10 +365,9 @@ ImageMetadata ReadImageMetadata(const QByteArray& encoded) {
       ReadBlocks(*image, encoded, metadata);
     } catch (const Exiv2::AnyError& failure) {
       // A JPEG's broken profile or EXIF stops the library's whole read: read the rest without.
-      const QByteArray& jpeg = encoded;
       const bool icc = failure.code() == Exiv2::kerInvalidIccProfile;
-      if (!icc && !HasExifSegment(jpeg)) throw;
-      const QByteArray rest = WithoutSegments(jpeg, icc);
+      if (!icc && !HasExifSegment(encoded)) throw;
+      const QByteArray rest = WithoutSegments(encoded, icc);
       Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
           reinterpret_cast<const Exiv2::byte*>(rest.constData()), static_cast<long>(rest.size()));
       metadata.dropped

@@ -2,7 +2,6 @@
 // Copyright 2026 the Imarok authors
 #include "engine/stamped_output.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <utility>
@@ -29,10 +28,7 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
                              const OutputEncoding& encoding, CanvasMemory* memory,
                              ScratchMemory* scratch) {
   // The file is read once: its metadata, pixels and JPEG coding all come from these bytes.
-  QByteArray input_bytes;
-  QFile file(request.input);
-  if (file.open(QIODevice::ReadOnly)) input_bytes = file.readAll();
-  file.close();
+  QByteArray input_bytes = ReadFileBytes(request.input);
   ImageMetadata metadata = ReadImageMetadata(input_bytes);
   const QString& digest = encoding.metadata.stamp.list_digest;
   if (!request.restamp && !digest.isEmpty() && StampedListDigest(metadata) == digest) {
