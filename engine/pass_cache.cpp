@@ -3,20 +3,111 @@
 #include "engine/pass_cache.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QMutexLocker>
+#include <optional>
 
+#include "engine/canvas_memory.h"
 #include "engine/image_codec.h"
 #include "engine/layer_placement.h"
 #include "engine/picture_stamp.h"
 #include "engine/prepared_layers.h"
 
-PassCache::FileStamp PassCache::StampOf(const QString& path) {
+// The kept pictures, listed layers and canvas; every member function but the static ones takes
+// the lock itself.
+class PassCache::Impl {
+ public:
+  QImage PictureSourceOf(const PassLayer& layer);
+  std::shared_ptr<const PreparedLayers> ListedLayers(const QVector<PassLayer>& layers,
+                                                     const PrepareOptions& options);
+  QImage ListedCanvas(const PassInput& input, QVector<CutMark>* cut);
+  void KeepListed(const PassInput& input, const QImage& canvas, const QVector<CutMark>& cut);
+  QImage DrawableCopy(const QImage& canvas) { return buffers_.CopyOf(canvas); }
+  qint64 Bytes() const;
+
+ private:
+  /// A file as it stands on disk; a missing file has size -1.
+  struct FileStamp {
+    QString path;
+    qint64 size = -1;
+    qint64 modified_ms = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  struct PictureKey {
+    FileStamp file;
+    int zoom = 0;
+    int rotate_flip = 0;
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    friend size_t qHash(const PictureKey& key, size_t seed = 0) {
+      return qHashMulti(seed, key.file.path, key.file.size, key.file.modified_ms, key.zoom,
+                        key.rotate_flip);
+    }
+  };
+  struct Listed {
+    FileStamp main;
+    QVector<PassLayer> layers;
+    QVector<FileStamp> pictures;
+    QImage canvas;
+    QVector<CutMark> cut;
+  };
+  struct ListedSet {
+    QVector<PassLayer> layers;
+    QVector<FileStamp> pictures;
+    std::optional<quint32> random_seed;
+    std::shared_ptr<const PreparedLayers> set;
+  };
+  /// The zoom of a picture kept turned but not scaled (PictureSource of a layer that depends on
+  /// the canvas).
+  static constexpr int kUnscaled = -1;
+
+  QImage Picture(const QString& path, int zoom, int rotate_flip);
+  static FileStamp StampOf(const QString& path);
+  static QVector<FileStamp> PictureStamps(const QVector<PassLayer>& layers);
+  qint64 BytesLocked() const;
+  void ForgetPictureLocked(const FileStamp& now);
+
+  CanvasMemory buffers_{2};  ///< the next preview is drawn while the last one is shown
+  mutable QMutex mutex_;
+  FileStamp main_stamp_;
+  qint64 budget_ = 0;
+  QHash<PictureKey, QImage> pictures_;
+  Listed listed_;
+  ListedSet listed_set_;
+};
+
+PassCache::PassCache() : impl_(std::make_unique<Impl>()) {}
+
+PassCache::~PassCache() = default;
+
+QImage PassCache::PictureSourceOf(const PassLayer& layer) { return impl_->PictureSourceOf(layer); }
+
+std::shared_ptr<const PreparedLayers> PassCache::ListedLayers(const QVector<PassLayer>& layers,
+                                                              const PrepareOptions& options) {
+  return impl_->ListedLayers(layers, options);
+}
+
+QImage PassCache::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {
+  return impl_->ListedCanvas(input, cut);
+}
+
+void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
+                           const QVector<CutMark>& cut) {
+  impl_->KeepListed(input, canvas, cut);
+}
+
+QImage PassCache::DrawableCopy(const QImage& canvas) { return impl_->DrawableCopy(canvas); }
+
+qint64 PassCache::Bytes() const { return impl_->Bytes(); }
+
+PassCache::Impl::FileStamp PassCache::Impl::StampOf(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isFile()) return {path, -1, 0};
   return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
-QVector<PassCache::FileStamp> PassCache::PictureStamps(const QVector<PassLayer>& layers) {
+QVector<PassCache::Impl::FileStamp> PassCache::Impl::PictureStamps(
+    const QVector<PassLayer>& layers) {
   QVector<FileStamp> stamps;
   for (const PassLayer& layer : layers) {
     if (layer.kind == PassLayer::Kind::kPicture) stamps.append(StampOf(layer.picture_path));
@@ -24,17 +115,13 @@ QVector<PassCache::FileStamp> PassCache::PictureStamps(const QVector<PassLayer>&
   return stamps;
 }
 
-QImage PassCache::PreparedPicture(const QString& path, int zoom, int rotate_flip) {
-  return Picture(path, zoom, rotate_flip);
-}
-
-QImage PassCache::PictureSourceOf(const PassLayer& layer) {
+QImage PassCache::Impl::PictureSourceOf(const PassLayer& layer) {
   const bool unscaled = DependsOnCanvas(layer);
   return Picture(layer.picture_path, unscaled ? kUnscaled : layer.picture.zoom,
                  layer.picture.rotate_flip);
 }
 
-QImage PassCache::Picture(const QString& path, int zoom, int rotate_flip) {
+QImage PassCache::Impl::Picture(const QString& path, int zoom, int rotate_flip) {
   const PictureKey key{StampOf(path), zoom, rotate_flip};
   {
     const QMutexLocker lock(&mutex_);
@@ -56,8 +143,8 @@ QImage PassCache::Picture(const QString& path, int zoom, int rotate_flip) {
   return prepared;
 }
 
-std::shared_ptr<const PreparedLayers> PassCache::ListedLayers(const QVector<PassLayer>& layers,
-                                                              const PrepareOptions& options) {
+std::shared_ptr<const PreparedLayers> PassCache::Impl::ListedLayers(
+    const QVector<PassLayer>& layers, const PrepareOptions& options) {
   const QVector<FileStamp> pictures = PictureStamps(layers);
   {
     const QMutexLocker lock(&mutex_);
@@ -73,7 +160,7 @@ std::shared_ptr<const PreparedLayers> PassCache::ListedLayers(const QVector<Pass
   return set;
 }
 
-QImage PassCache::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {
+QImage PassCache::Impl::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {
   const FileStamp main = StampOf(input.main_image_path);
   const QMutexLocker lock(&mutex_);
   if (listed_.canvas.isNull() || !(listed_.main == main) || listed_.layers != input.layers) {
@@ -84,8 +171,8 @@ QImage PassCache::ListedCanvas(const PassInput& input, QVector<CutMark>* cut) {
   return listed_.canvas;
 }
 
-void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
-                           const QVector<CutMark>& cut) {
+void PassCache::Impl::KeepListed(const PassInput& input, const QImage& canvas,
+                                 const QVector<CutMark>& cut) {
   Listed listed{StampOf(input.main_image_path), input.layers, PictureStamps(input.layers), canvas,
                 cut};
   const QMutexLocker lock(&mutex_);
@@ -114,20 +201,18 @@ void PassCache::KeepListed(const PassInput& input, const QImage& canvas,
   listed_ = std::move(listed);
 }
 
-QImage PassCache::DrawableCopy(const QImage& canvas) { return buffers_.CopyOf(canvas); }
-
-qint64 PassCache::Bytes() const {
+qint64 PassCache::Impl::Bytes() const {
   const QMutexLocker lock(&mutex_);
   return BytesLocked() + buffers_.SpareBytes();
 }
 
-qint64 PassCache::BytesLocked() const {
+qint64 PassCache::Impl::BytesLocked() const {
   qint64 bytes = listed_.canvas.sizeInBytes();
   for (const QImage& picture : pictures_) bytes += picture.sizeInBytes();
   return bytes;
 }
 
-void PassCache::ForgetPictureLocked(const FileStamp& now) {
+void PassCache::Impl::ForgetPictureLocked(const FileStamp& now) {
   // Entries of the same file as it stood before; other zooms of the file as it stands stay.
   pictures_.removeIf([&now](const auto& entry) {
     return entry.key().file.path == now.path && !(entry.key().file == now);

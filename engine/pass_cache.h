@@ -2,15 +2,11 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QString>
 #include <QVector>
 #include <memory>
-#include <optional>
 
-#include "engine/canvas_memory.h"
 #include "engine/pass_input.h"
 
 class PreparedLayers;
@@ -30,8 +26,11 @@ class PassCache {
  public:
   static constexpr double kBudgetFactor = 1.5;
 
-  /// The picture as PreparePicture makes it for this zoom and turn; null when unreadable.
-  QImage PreparedPicture(const QString& path, int zoom, int rotate_flip);
+  PassCache();
+  ~PassCache();
+  PassCache(const PassCache&) = delete;
+  PassCache& operator=(const PassCache&) = delete;
+
   /// A picture layer's picture as PictureSource makes it; null when unreadable.
   QImage PictureSourceOf(const PassLayer& layer);
   /// The listed layers made ready with these options (their pictures from PictureSourceOf): the
@@ -52,51 +51,6 @@ class PassCache {
   qint64 Bytes() const;
 
  private:
-  /// A file as it stands on disk; a missing file has size -1.
-  struct FileStamp {
-    QString path;
-    qint64 size = -1;
-    qint64 modified_ms = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-  };
-  struct PictureKey {
-    FileStamp file;
-    int zoom = 0;
-    int rotate_flip = 0;
-    friend bool operator==(const PictureKey&, const PictureKey&) = default;
-    friend size_t qHash(const PictureKey& key, size_t seed = 0) {
-      return qHashMulti(seed, key.file.path, key.file.size, key.file.modified_ms, key.zoom,
-                        key.rotate_flip);
-    }
-  };
-  struct Listed {
-    FileStamp main;
-    QVector<PassLayer> layers;
-    QVector<FileStamp> pictures;
-    QImage canvas;
-    QVector<CutMark> cut;
-  };
-  struct ListedSet {
-    QVector<PassLayer> layers;
-    QVector<FileStamp> pictures;
-    std::optional<quint32> random_seed;
-    std::shared_ptr<const PreparedLayers> set;
-  };
-  /// The zoom of a picture kept turned but not scaled (PictureSource of a layer that depends on
-  /// the canvas).
-  static constexpr int kUnscaled = -1;
-
-  QImage Picture(const QString& path, int zoom, int rotate_flip);
-  static FileStamp StampOf(const QString& path);
-  static QVector<FileStamp> PictureStamps(const QVector<PassLayer>& layers);
-  qint64 BytesLocked() const;
-  void ForgetPictureLocked(const FileStamp& now);
-
-  CanvasMemory buffers_{2};  ///< the next preview is drawn while the last one is shown
-  mutable QMutex mutex_;
-  FileStamp main_stamp_;
-  qint64 budget_ = 0;
-  QHash<PictureKey, QImage> pictures_;
-  Listed listed_;
-  ListedSet listed_set_;
+  class Impl;  // the kept pictures, listed layers and canvas, under one lock
+  std::unique_ptr<Impl> impl_;
 };

@@ -2,9 +2,13 @@
 // Copyright 2026 the Imarok authors
 #include "engine/prepared_layers.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPoint>
 #include <QRandomGenerator>
+#include <QRect>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <memory>
@@ -25,7 +29,93 @@ QRandomGenerator SeededRandom(quint32 seed, qint64 index) {
   return QRandomGenerator(std::begin(sequence), std::end(sequence));
 }
 
+// The layers made ready, and what is kept per canvas size. A converted copy for a colour space
+// is an Impl of its own, drawn as it is.
+class PreparedLayers::Impl {
+ public:
+  Impl(const QVector<PassLayer>& layers, const PrepareOptions& options);
+  Impl(const Impl& source, const LayerColour& colour);
+
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  LayerState State(int index) const { return layers_.at(index).state; }
+  bool HasTemplates() const { return has_templates_; }
+  const QVector<PassLayer>& Sources() const { return sources_; }
+  bool Draw(QImage& canvas, const TemplatePhoto& photo, const DrawControl& control) const;
+  QVector<CutMark> CutLayers(const QSize& size, const TemplatePhoto& photo) const;
+
+ private:
+  struct Layer {
+    PassLayer source;  ///< the family resolved for texts
+    QImage picture;    ///< for pictures, as PictureSource makes it
+    LayerState state = LayerState::kReady;
+  };
+  /// Every layer placed on one canvas size, in layer order.
+  struct Placement {
+    QVector<PlacedLayer> layers;
+    QVector<CutMark> cut;
+  };
+  struct Patch {
+    QPoint at;
+    QImage pixels;
+    int live = -1;  ///< a caption template's layer, drawn in this place for each photo
+  };
+  using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
+  struct SizeEntry {
+    std::shared_ptr<const Placement> placement;  ///< null until placed (or over the budget)
+    int sightings = 0;
+    bool building = false;
+    bool decided = false;
+    std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
+  };
+
+  /// The layers converted for the canvas's colour space; null when they need no conversion.
+  const Impl* ForColourSpace(const QColorSpace& space) const;
+  bool DrawOneByOne(QImage& canvas, const Placement& placement, const TemplatePhoto& photo,
+                    const DrawControl& control) const;
+  void DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const;
+  std::shared_ptr<const Placement> PlacementFor(const QSize& size) const;
+  Placement Place(const QSize& size) const;
+  std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
+  Stack BuildStack(const QSize& size, const Placement& placement) const;
+
+  QVector<Layer> layers_;
+  QVector<PassLayer> sources_;
+  bool stackable_ = true;
+  bool has_templates_ = false;
+  qint64 stack_budget_bytes_;
+  std::optional<quint32> random_seed_;
+  bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is
+
+  mutable QMutex mutex_;
+  mutable QHash<QSize, SizeEntry> sizes_;
+  mutable qint64 stack_bytes_ = 0;
+  /// Converted copies by the ICC profile of their space; entries are never removed.
+  mutable QHash<QByteArray, std::shared_ptr<const Impl>> spaces_;
+};
+
 PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, const PrepareOptions& options)
+    : impl_(std::make_unique<const Impl>(layers, options)) {}
+
+PreparedLayers::~PreparedLayers() = default;
+
+int PreparedLayers::LayerCount() const { return impl_->LayerCount(); }
+
+PreparedLayers::LayerState PreparedLayers::State(int index) const { return impl_->State(index); }
+
+bool PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo,
+                          const DrawControl& control) const {
+  return impl_->Draw(canvas, photo, control);
+}
+
+QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhoto& photo) const {
+  return impl_->CutLayers(size, photo);
+}
+
+bool PreparedLayers::HasTemplates() const { return impl_->HasTemplates(); }
+
+const QVector<PassLayer>& PreparedLayers::Sources() const { return impl_->Sources(); }
+
+PreparedLayers::Impl::Impl(const QVector<PassLayer>& layers, const PrepareOptions& options)
     : stack_budget_bytes_(options.stack_budget_bytes), random_seed_(options.random_seed) {
   const auto& picture_source = options.picture_source;
   QHash<QString, QImage> decoded;
@@ -90,7 +180,7 @@ PreparedLayers::PreparedLayers(const QVector<PassLayer>& layers, const PrepareOp
   }
 }
 
-PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& colour)
+PreparedLayers::Impl::Impl(const Impl& source, const LayerColour& colour)
     : layers_(source.layers_),
       sources_(source.sources_),
       stackable_(source.stackable_),
@@ -104,9 +194,7 @@ PreparedLayers::PreparedLayers(const PreparedLayers& source, const LayerColour& 
   }
 }
 
-PreparedLayers::~PreparedLayers() = default;
-
-const PreparedLayers* PreparedLayers::ForColourSpace(const QColorSpace& space) const {
+const PreparedLayers::Impl* PreparedLayers::Impl::ForColourSpace(const QColorSpace& space) const {
   const LayerColour colour(space);
   const bool converts =
       colour.ConvertsText() || std::any_of(layers_.begin(), layers_.end(), [&](const Layer& layer) {
@@ -115,16 +203,15 @@ const PreparedLayers* PreparedLayers::ForColourSpace(const QColorSpace& space) c
   if (!converts) return nullptr;
   const QByteArray key = colour.Space().iccProfile();
   QMutexLocker lock(&mutex_);
-  std::shared_ptr<const PreparedLayers>& converted = spaces_[key];
-  if (!converted) converted.reset(new PreparedLayers(*this, colour));
+  std::shared_ptr<const Impl>& converted = spaces_[key];
+  if (!converted) converted = std::make_shared<const Impl>(*this, colour);
   return converted.get();
 }
 
-bool PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo,
-                          const DrawControl& control) const {
+bool PreparedLayers::Impl::Draw(QImage& canvas, const TemplatePhoto& photo,
+                                const DrawControl& control) const {
   if (canvas.isNull()) return true;
-  const PreparedLayers* converted =
-      in_canvas_space_ ? nullptr : ForColourSpace(canvas.colorSpace());
+  const Impl* converted = in_canvas_space_ ? nullptr : ForColourSpace(canvas.colorSpace());
   if (converted) return converted->Draw(canvas, photo, control);
   const std::shared_ptr<const Placement> placement = PlacementFor(canvas.size());
   const std::shared_ptr<const Stack> stack = StackFor(canvas.size(), *placement);
@@ -143,7 +230,8 @@ bool PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo,
   return !control.step || control.step(LayerCount());
 }
 
-QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhoto& photo) const {
+QVector<CutMark> PreparedLayers::Impl::CutLayers(const QSize& size,
+                                                 const TemplatePhoto& photo) const {
   QVector<CutMark> cut = PlacementFor(size)->cut;
   if (!has_templates_) return cut;
   // Templates are measured with their text for this photo.
@@ -158,8 +246,9 @@ QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhot
   return cut;
 }
 
-bool PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement,
-                                  const TemplatePhoto& photo, const DrawControl& control) const {
+bool PreparedLayers::Impl::DrawOneByOne(QImage& canvas, const Placement& placement,
+                                        const TemplatePhoto& photo,
+                                        const DrawControl& control) const {
   // Random placements take fresh anchors on each canvas, or the seed's for this photo.
   QRandomGenerator own =
       random_seed_ ? SeededRandom(*random_seed_, photo.index) : QRandomGenerator::securelySeeded();
@@ -178,14 +267,15 @@ bool PreparedLayers::DrawOneByOne(QImage& canvas, const Placement& placement,
 }
 
 // A caption template, filled in and placed for this photo and canvas.
-void PreparedLayers::DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const {
+void PreparedLayers::Impl::DrawTemplate(QImage& canvas, int index,
+                                        const TemplatePhoto& photo) const {
   const PlacedLayer placed =
       PlaceLayer(ExpandedLayer(layers_[index].source, photo), QImage(), canvas.size());
   QRandomGenerator unused_random;  // texts have no random placement
   DrawPlacedLayer(canvas, placed, unused_random);
 }
 
-PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
+PreparedLayers::Impl::Placement PreparedLayers::Impl::Place(const QSize& size) const {
   Placement placement;
   placement.layers.reserve(layers_.size());
   for (int i = 0; i < LayerCount(); ++i) {
@@ -202,7 +292,7 @@ PreparedLayers::Placement PreparedLayers::Place(const QSize& size) const {
   return placement;
 }
 
-std::shared_ptr<const PreparedLayers::Placement> PreparedLayers::PlacementFor(
+std::shared_ptr<const PreparedLayers::Impl::Placement> PreparedLayers::Impl::PlacementFor(
     const QSize& size) const {
   {
     QMutexLocker lock(&mutex_);
@@ -224,7 +314,7 @@ std::shared_ptr<const PreparedLayers::Placement> PreparedLayers::PlacementFor(
   return placement;
 }
 
-std::shared_ptr<const PreparedLayers::Stack> PreparedLayers::StackFor(
+std::shared_ptr<const PreparedLayers::Impl::Stack> PreparedLayers::Impl::StackFor(
     const QSize& size, const Placement& placement) const {
   if (!stackable_) return {};
   {
@@ -276,8 +366,8 @@ QImage ClearCanvas(const QSize& size) {
 
 }  // namespace
 
-PreparedLayers::Stack PreparedLayers::BuildStack(const QSize& size,
-                                                 const Placement& placement) const {
+PreparedLayers::Impl::Stack PreparedLayers::Impl::BuildStack(const QSize& size,
+                                                             const Placement& placement) const {
   QImage canvas = ClearCanvas(size);
   if (canvas.isNull()) return {};
   // Each layer alone, as drawn onto a clear canvas; clear again where it drew. No layer here has

@@ -2,11 +2,7 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
-#include <QHash>
 #include <QImage>
-#include <QMutex>
-#include <QPoint>
-#include <QRect>
 #include <QSize>
 #include <QVector>
 #include <functional>
@@ -17,8 +13,6 @@
 #include "engine/pass_input.h"
 #include "engine/template_layers.h"
 
-class LayerColour;
-class QColorSpace;
 class QRandomGenerator;
 class QThreadPool;
 
@@ -83,8 +77,8 @@ class PreparedLayers {
   PreparedLayers(const PreparedLayers&) = delete;
   PreparedLayers& operator=(const PreparedLayers&) = delete;
 
-  int LayerCount() const { return static_cast<int>(layers_.size()); }
-  LayerState State(int index) const { return layers_.at(index).state; }
+  int LayerCount() const;
+  LayerState State(int index) const;
 
   /// Draws every layer, in order, onto a canvas as MakeCanvas makes it (32-bit premultiplied),
   /// caption templates filled in for `photo`. False when control.step stopped it (the layers
@@ -95,58 +89,11 @@ class PreparedLayers {
   /// templates as filled in for `photo`).
   QVector<CutMark> CutLayers(const QSize& size, const TemplatePhoto& photo = {}) const;
   /// True when a layer is a caption template.
-  bool HasTemplates() const { return has_templates_; }
+  bool HasTemplates() const;
   /// The layers as given (families resolved), in order.
-  const QVector<PassLayer>& Sources() const { return sources_; }
+  const QVector<PassLayer>& Sources() const;
 
  private:
-  PreparedLayers(const PreparedLayers& source, const LayerColour& colour);
-  /// The layers converted for the canvas's colour space; null when they need no conversion.
-  const PreparedLayers* ForColourSpace(const QColorSpace& space) const;
-
-  struct Layer {
-    PassLayer source;  ///< the family resolved for texts
-    QImage picture;    ///< for pictures, as PictureSource makes it
-    LayerState state = LayerState::kReady;
-  };
-  /// Every layer placed on one canvas size, in layer order.
-  struct Placement {
-    QVector<PlacedLayer> layers;
-    QVector<CutMark> cut;
-  };
-  struct Patch {
-    QPoint at;
-    QImage pixels;
-    int live = -1;  ///< a caption template's layer, drawn in this place for each photo
-  };
-  using Stack = QVector<Patch>;  ///< one patch per layer that draws, in layer order
-  struct SizeEntry {
-    std::shared_ptr<const Placement> placement;  ///< null until placed (or over the budget)
-    int sightings = 0;
-    bool building = false;
-    bool decided = false;
-    std::shared_ptr<const Stack> stack;  ///< when decided; null: draw layer by layer
-  };
-
-  bool DrawOneByOne(QImage& canvas, const Placement& placement, const TemplatePhoto& photo,
-                    const DrawControl& control) const;
-  void DrawTemplate(QImage& canvas, int index, const TemplatePhoto& photo) const;
-  std::shared_ptr<const Placement> PlacementFor(const QSize& size) const;
-  Placement Place(const QSize& size) const;
-  std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
-  Stack BuildStack(const QSize& size, const Placement& placement) const;
-
-  QVector<Layer> layers_;
-  QVector<PassLayer> sources_;
-  bool stackable_ = true;
-  bool has_templates_ = false;
-  qint64 stack_budget_bytes_;
-  std::optional<quint32> random_seed_;
-  bool in_canvas_space_ = false;  ///< a converted copy, drawn as it is
-
-  mutable QMutex mutex_;
-  mutable QHash<QSize, SizeEntry> sizes_;
-  mutable qint64 stack_bytes_ = 0;
-  /// Converted copies by the ICC profile of their space; entries are never removed.
-  mutable QHash<QByteArray, std::shared_ptr<const PreparedLayers>> spaces_;
+  class Impl;  // the layers, their placements per canvas size, the kept rectangles
+  std::unique_ptr<const Impl> impl_;
 };

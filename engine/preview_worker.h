@@ -3,16 +3,12 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QObject>
-#include <QThreadPool>
+#include <QSize>
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <memory>
 
-#include "engine/compositing_pass.h"
-#include "engine/main_image_cache.h"
-#include "engine/pass_cache.h"
 #include "engine/pass_input.h"
 
 /// Runs compositing passes off the window's thread, one at a time, as Qt's Mandelbrot example
@@ -55,26 +51,14 @@ class PreviewWorker : public QObject {
   void MarksCut(const QVector<CutMark>& cut);
 
  private:
-  struct Job {
-    PassInput input;
-    quint64 generation = 0;
-  };
+  class Impl;  // the waiting input, the caches and the pools
 
   /// The pool thread's loop: runs the waiting input until none is left.
   void RunWaitingJobs();
   void Deliver(quint64 generation, const QImage& image, const QImage& shown,
                const QVector<CutMark>& cut);
 
-  QMutex mutex_;                ///< guards pending_, running_ and shown_area_
-  std::optional<Job> pending_;  ///< the input that waits for the running pass to stop
-  bool running_ = false;        ///< a pool thread is in RunWaitingJobs
-  QSize shown_area_;
+  std::unique_ptr<Impl> d_;
   std::atomic<bool> stop_{false};  ///< set when the running pass is superseded
   quint64 generation_ = 0;         ///< the latest request's; read and written on the owner's thread
-  MainImageCache main_images_;     ///< used on the worker's thread only
-  PassCache pass_cache_;           ///< pictures and the listed layers, kept between passes
-  WorkerCanvasSource canvas_source_;
-  QThreadPool pool_;          ///< runs the passes, one at a time
-  QThreadPool picture_pool_;  ///< makes a pass's layers ready while the pass decodes its photo
-  PassOptions options_;
 };

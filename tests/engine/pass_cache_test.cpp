@@ -91,7 +91,11 @@ class PassCacheTest : public QObject {
     PassCache cache;
     const QImage canvas = SolidImage(50, 50, Qt::white, QImage::Format_ARGB32_Premultiplied);
     cache.KeepListed(BuildPassInput(main, {}, PreviewMode::kListOnly), canvas);
-    QVERIFY(!cache.PreparedPicture(big, 100, 0).isNull());
+    PassLayer picture;
+    picture.kind = PassLayer::Kind::kPicture;
+    picture.picture_path = big;
+    picture.picture.zoom = 100;
+    QVERIFY(!cache.PictureSourceOf(picture).isNull());
     QCOMPARE(cache.Bytes(), canvas.sizeInBytes());
   }
 };
