@@ -130,6 +130,7 @@ PreparedLayers::Impl::Impl(const QVector<PassLayer>& layers, const PrepareOption
         layer.state = LayerState::kNothingToDraw;
       } else {
         layer.source.text.family = ResolveFontFamily(text.family);
+        layer.source.text.family_resolved = true;
         if (layer.source.text.family.isEmpty()) layer.state = LayerState::kFontMissing;
       }
       if (IsTemplateLayer(source)) has_templates_ = true;

@@ -34,6 +34,9 @@ struct TextStamp {
   QString text;       ///< line breaks start new lines at the same x
   int x = 0;          ///< left of the layout box
   int y = 0;          ///< top of the layout box
+  /// `family` names an installed family as ResolveFontFamily gave it: drawn without looking it
+  /// up again (layers made ready once and drawn many times).
+  bool family_resolved = false;
 
   friend bool operator==(const TextStamp&, const TextStamp&) = default;
 };

@@ -77,6 +77,11 @@ QRectF TextReach(const QImage& canvas, const QFont& font, const QString& text, i
   return box.adjusted(-margin, -margin, margin, margin);
 }
 
+// The installed family a stamp draws with; empty when none stands for the requested one.
+QString InstalledFamily(const TextStamp& stamp) {
+  return stamp.family_resolved ? stamp.family : ResolveFontFamily(stamp.family);
+}
+
 // The font a stamp draws with, from its resolved family.
 QFont StampFont(const QString& family, const TextStamp& stamp) {
   QFont font(family);
@@ -109,7 +114,7 @@ struct TextDrawing {
 
 TextDrawing TextDrawingOn(const QImage& canvas, const TextStamp& stamp) {
   if (canvas.isNull() || stamp.size <= 0 || stamp.text.isEmpty()) return {};
-  const QString family = ResolveFontFamily(stamp.family);
+  const QString family = InstalledFamily(stamp);
   if (family.isEmpty()) return {};
   TextDrawing drawing;
   drawing.argb = TextArgb(stamp.colour, stamp.opacity);
@@ -160,7 +165,7 @@ QRect TextReachOn(const QImage& canvas, const TextStamp& stamp) {
 
 QRectF TextBox(const TextStamp& stamp) {
   if (stamp.size <= 0 || stamp.text.isEmpty()) return {};
-  const QString family = ResolveFontFamily(stamp.family);
+  const QString family = InstalledFamily(stamp);
   if (family.isEmpty()) return {};
   return QFontMetricsF(StampFont(family, stamp))
       .boundingRect(QRectF(stamp.x, stamp.y, 0, 0), kTextFlags, NormaliseLineBreaks(stamp.text));
