@@ -8,6 +8,9 @@
 #include <array>
 
 #include "engine/image_codec.h"
+#include "engine/image_metadata.h"
+#include "engine/jpeg_coding.h"
+#include "engine/jpeg_segments.h"
 #include "engine/stamping.h"
 
 namespace {
@@ -87,6 +90,29 @@ QString CheckStampResult(const char* what, const QByteArray& png, const QSize& s
       .arg(stamped.height());
 }
 
+// The readers that take what they need from a file's bytes beside its pixels: the metadata, the
+// JPEG coding and the JPEG head. Whatever the bytes, they give sound values.
+QString CheckHeaderReaders(const QByteArray& image) {
+  (void)ReadImageMetadata(image);
+  if (const std::optional<JpegCoding> coding = ReadJpegCoding(image)) {
+    if (coding->quality < 1 || coding->quality > 100) {
+      return QStringLiteral("a JPEG quality estimate of %1").arg(coding->quality);
+    }
+  }
+  const JpegHeadFacts head = ReadJpegHead(image);
+  for (const JpegMarkerSegment& segment : head.kept) {
+    const bool app_or_comment =
+        (segment.marker >= 0xE0 && segment.marker <= 0xEF) || segment.marker == 0xFE;
+    if (!app_or_comment || segment.payload.size() > image.size()) {
+      return QStringLiteral("a kept JPEG segment with marker %1 and %2 bytes from %3 bytes")
+          .arg(segment.marker, 0, 16)
+          .arg(segment.payload.size())
+          .arg(image.size());
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 QByteArray ImageFuzzInput(const ImageFuzzValues& v, const QByteArray& image) {
@@ -113,6 +139,8 @@ QString FuzzImage(const QByteArray& data) {
   const ImageFuzzValues v = ReadValues(data);
   const QByteArray image = data.mid(kImageFuzzValuesSize);
   if (NamesAFile(image)) return {};
+
+  if (QString broken = CheckHeaderReaders(image); !broken.isEmpty()) return broken;
 
   const QImage decoded = DecodeImageBytes(image);
   const QSize probed(ProbeImageWidth(image), ProbeImageHeight(image));
