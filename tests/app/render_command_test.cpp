@@ -125,7 +125,7 @@ class RenderCommandTest : public QObject {
     QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.png", "c.png", "d.png"}));
 
     // The pass draws the same rows with the picture named where it really is.
-    const std::optional<QVector<LayerRow>> rows = ParseLayerJson(LayerListJson(
+    const Result<QVector<LayerRow>> rows = ParseLayerJson(LayerListJson(
         {texts[0], PictureLayerJson(2, Path("layers/logo.png"), 15, 12, 80), texts[1]}));
     QVERIFY(rows);
     for (const QString& input : inputs) {

@@ -123,9 +123,9 @@ class ImageFormatsTest : public QObject {
     EncodeOptions options;
     options.format = format;
     options.quality = 95;
-    const EncodedImage encoded = EncodeImage(SolidImage(40, 30, kColour), options);
-    QVERIFY2(!encoded.bytes.isEmpty(), qPrintable(encoded.error));
-    const QImage decoded = DecodeImageBytes(encoded.bytes);
+    const Result<EncodedImage> encoded = EncodeImage(SolidImage(40, 30, kColour), options);
+    QVERIFY2(encoded, qPrintable(encoded ? QString() : encoded.Why().detail));
+    const QImage decoded = DecodeImageBytes(encoded->bytes);
     QCOMPARE(decoded.size(), QSize(40, 30));
     QVERIFY(Near(PixelAt(decoded, 20, 15), kColour, tolerance));
   }
@@ -140,11 +140,11 @@ class ImageFormatsTest : public QObject {
     for (const QSize& size : {QSize(640, 480), QSize(64, 48), QSize(1200, 900)}) {
       const QImage image = NoisyImage(size.width(), size.height());
       options.scratch = nullptr;
-      const QByteArray own = EncodeImage(image, options).bytes;
+      const Result<EncodedImage> own = EncodeImage(image, options);
       options.scratch = &scratch;
-      const QByteArray scratched = EncodeImage(image, options).bytes;
-      QVERIFY(!own.isEmpty());
-      QCOMPARE(scratched, own);
+      const Result<EncodedImage> scratched = EncodeImage(image, options);
+      QVERIFY(own && scratched);
+      QCOMPARE(scratched->bytes, own->bytes);
     }
   }
 
@@ -160,7 +160,9 @@ class ImageFormatsTest : public QObject {
     QVERIFY(DecodeHeif(bytes, kMaxDecodePixels).isNull());
     QVERIFY(DecodeImageBytes(bytes).isNull());
     const QString path = WriteFile(dir_.filePath(QStringLiteral("bomb.heic")), bytes);
-    QVERIFY(UnreadableImageReason(ReadFileBytes(path)).startsWith(QStringLiteral("a HEIF image")));
+    const Result<QImage> decoded = DecodeImageFileWithReason(path);
+    QVERIFY(!decoded);
+    QVERIFY(decoded.Why().detail.startsWith(QStringLiteral("a HEIF image")));
   }
 
   void UnreadableNamesTheFormat_data() {
@@ -177,9 +179,10 @@ class ImageFormatsTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     const QString path = WriteFile(dir_.filePath(QStringLiteral("unreadable")), bytes);
-    QVERIFY(DecodeImageFile(path).isNull());
-    QVERIFY2(UnreadableImageReason(ReadFileBytes(path)).startsWith(reason),
-             qPrintable(UnreadableImageReason(ReadFileBytes(path))));
+    const Result<QImage> decoded = DecodeImageFileWithReason(path);
+    QVERIFY(!decoded);
+    QCOMPARE(decoded.Why().kind, FailureKind::kNotAnImage);
+    QVERIFY2(decoded.Why().detail.startsWith(reason), qPrintable(decoded.Why().detail));
   }
 
  private:
