@@ -47,10 +47,12 @@ class Mailbox {
 RenderOutcome WrittenOutcome(const QString& output, const Result<WriteResult>& result,
                              const QString& note, qint64 milliseconds) {
   if (!result) {
-    return {false,
-            QStringLiteral("cannot write %1: %2").arg(output, result.Why().detail),
-            milliseconds,
-            {}};
+    RenderOutcome failed{false,
+                         QStringLiteral("cannot write %1: %2").arg(output, result.Why().detail),
+                         milliseconds,
+                         {}};
+    failed.failure = result.Why();
+    return failed;
   }
   switch (*result) {
     case WriteResult::kWritten:

@@ -11,7 +11,11 @@ RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
                                ScratchMemory* scratch) {
   const Result<StampedOutput> stamped = StampImageFile(
       {job.input, job.format, job.number, strict, job.restamp}, layers, encoding, memory, scratch);
-  if (!stamped) return {false, stamped.Why().detail, 0, {}};
+  if (!stamped) {
+    RenderOutcome failed{false, stamped.Why().detail, 0, {}};
+    failed.failure = stamped.Why();
+    return failed;
+  }
   const StampedOutput& output = *stamped;
   if (output.already_stamped) {
     RenderOutcome skipped{false, QStringLiteral("already stamped with this list"), 0, {}};

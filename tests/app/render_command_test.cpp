@@ -242,6 +242,37 @@ class RenderCommandTest : public QObject {
     QCOMPARE(disk.Files(), QStringList());
   }
 
+  // The batch's outcome carries the failure's kind: a full disk may pass on a retry, a truncated
+  // photo never does.
+  void BatchOutcomeCarriesTheKind() {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(Photo(600, 400, 0).save(&png, "png"));
+    QVERIFY(WriteFile(Path("in/cut.png"), png.data().chopped(200)));
+    QVERIFY(Photo(600, 400, 0).save(Path("in/a.png")));
+    RenderOptions options;
+    options.inputs = {Path("in/a.png"), Path("in/cut.png")};
+    options.out_dir = Path("out");
+    const RenderPlan plan = PlanRender(options);
+    QCOMPARE(plan.jobs.size(), 2);
+    const PreparedLayers layers({});
+    QHash<QString, Failure> failures;
+    FullDisk disk(Path("out"), 16 * 1024);
+    disk.Begin();
+    RunBatch(plan.jobs, layers, options.encoding, 1,
+             [&failures](const RenderJob& job, const RenderOutcome& outcome) {
+               if (outcome.failure)
+                 failures.insert(QFileInfo(job.input).fileName(), *outcome.failure);
+             },
+             {});
+    disk.End();
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures["a.png"].kind, FailureKind::kNoSpace);
+    QVERIFY(MayPassOnRetry(failures["a.png"]));
+    QCOMPARE(failures["cut.png"].kind, FailureKind::kTruncated);
+    QVERIFY(!MayPassOnRetry(failures["cut.png"]));
+  }
+
   // A camera's JPEG turned by its EXIF orientation: the output is upright, keeps the camera
   // data, says orientation 1 and gives its own pixel size.
   void ExifKeptWithOrientationReset() {
