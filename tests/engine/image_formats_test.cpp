@@ -130,6 +130,25 @@ class ImageFormatsTest : public QObject {
     QVERIFY(Near(PixelAt(decoded, 20, 15), kColour, tolerance));
   }
 
+  // Nothing to encode is no image; bytes the metadata library cannot rewrite are left as they
+  // were, with its reason.
+  void EncodeAndMetadataFailuresHaveTheirKind() {
+    const Result<EncodedImage> encoded = EncodeImage(QImage(), EncodeOptions{});
+    QVERIFY(!encoded);
+    QCOMPARE(encoded.Why().kind, FailureKind::kNotAnImage);
+    QCOMPARE(encoded.Why().detail, QStringLiteral("no image to encode"));
+
+    QByteArray bytes("not an image at all");
+    MetadataChoice choice;
+    choice.stamp = {QStringLiteral("imarok 0.1"), QStringLiteral("ab12")};
+    const Result<void> embedded = EmbedImageMetadata(bytes, {}, {}, QSize(4, 4), choice);
+    QVERIFY(!embedded);
+    QCOMPARE(embedded.Why().kind, FailureKind::kNotEncoded);
+    QVERIFY(!embedded.Why().detail.isEmpty());
+    QVERIFY(!MayPassOnRetry(embedded.Why()));
+    QCOMPARE(bytes, QByteArray("not an image at all"));
+  }
+
   // A batch worker's JPEGs go through one scratch buffer: each comes out as without it, byte for
   // byte, whether the buffer is fresh, larger than needed (the earlier photo was larger) or grown.
   void ScratchBufferChangesNoByte() {
