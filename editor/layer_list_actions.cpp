@@ -121,14 +121,28 @@ void LayerListActions::LoadRow(int row) {
   }
 }
 
-void LayerListActions::UpdateRow(int row) {
+void LayerListActions::SelectOnly(int row) {
+  list_->selectionModel()->setCurrentIndex(
+      list_->model()->index(row, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+LayerRow LayerListActions::EditedRow(int row) const {
   const auto* table = qobject_cast<const LayerTable*>(list_->model());
-  if (!table || row < 0 || row >= table->RowCount()) return;
+  if (!table || row < 0 || row >= table->RowCount()) return {};
   const LayerRow& old = table->Rows().at(row);
   QSize design = main_image_size_();
   if (design.isEmpty()) design = ReadRowLayout(old).design;
-  editor_.Update(row, old.IsText() ? AddedTextRow(text_panel_->Fields(), design)
-                                   : AddedPictureRow(picture_panel_->Fields(), design));
+  LayerRow edited = old.IsText() ? AddedTextRow(text_panel_->Fields(), design)
+                                 : AddedPictureRow(picture_panel_->Fields(), design);
+  edited.cells[kNumberColumn] = old.cells[kNumberColumn];
+  return edited;
+}
+
+void LayerListActions::UpdateRow(int row) {
+  const auto* table = qobject_cast<const LayerTable*>(list_->model());
+  if (!table || row < 0 || row >= table->RowCount()) return;
+  editor_.Update(row, EditedRow(row));
 }
 
 QAction* LayerListActions::AddAction(const QString& text, const QString& button_name, int button_x,

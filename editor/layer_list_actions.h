@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "document/layer_row.h"
+
 class LayerListEditor;
 class PictureLayerPanel;
 class QAction;
@@ -36,8 +38,12 @@ class LayerListActions : public QObject {
 
   /// The selected rows, ascending.
   QVector<int> SelectedRows() const;
+  /// Makes the row the one selected, and the list's current row.
+  void SelectOnly(int row);
   /// Loads a row into the group of its kind.
   void LoadRow(int row);
+  /// The row that UpdateRow writes: the edited layer of the row's kind, numbered as the row.
+  LayerRow EditedRow(int row) const;
   /// Writes the edited layer of the row's kind into the row, placed on the main image shown (on
   /// the row's own design size when none is).
   void UpdateRow(int row);

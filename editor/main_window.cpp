@@ -17,6 +17,7 @@
 #include "document/layer_table.h"
 #include "editor/added_row.h"
 #include "editor/canvas_drag.h"
+#include "editor/canvas_moves.h"
 #include "editor/caption_translation.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
@@ -151,7 +152,7 @@ void MainWindow::BuildFace() {
                   {kCanvasLeft, kCanvasTop, kMaxCanvasWidth, kStartCanvasHeight});
   cut_note_ = new WarningLine(face_);
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
-  new LayerListActions(
+  list_actions_ = new LayerListActions(
       *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
       [this] { return MainImageSize(); }, this, output_panel_);
   // Live previews draw over a main image shown already; a problem line stays as it is.
@@ -331,8 +332,7 @@ void MainWindow::StartPreview(PreviewMode mode) {
   SetProgressSoon(progress_, progress_->minimum(), progress_->maximum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->SetShownArea(canvas_->AreaInDevicePixels());
-  last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
-                                 text_panel_->Fields(), picture_panel_->Fields());
+  last_preview_ = PreviewInput(mode);
   worker_->Request(last_preview_);
   cut_note_->PreviewStarted(last_preview_);
 }
@@ -348,24 +348,31 @@ void MainWindow::TakeClickedPosition(const QPoint& pixel) {
   picture_panel_->SetPosition(point, MainImageSize());
 }
 
+PassInput MainWindow::PreviewInput(PreviewMode mode) const {
+  const TextLayerFields text = text_panel_->Fields();
+  const PictureLayerFields picture = picture_panel_->Fields();
+  PassInput input = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode, text, picture);
+  const QVector<int> selected = list_actions_->SelectedRows();
+  // A loaded row and its edited layer are one mark: moving it moves the row.
+  if (input.edited && selected.size() == 1 &&
+      !BuildPassInput({}, {table_->Rows().at(selected.first())}, mode, text, picture).edited) {
+    input.edited.reset();
+  }
+  return input;
+}
+
 void MainWindow::ConnectCanvasDrag() {
   auto* drag = new CanvasDrag(
-      canvas_,
+      canvas_, [this] { return PreviewInput(live_->Mode()); },
       [this] {
         return BuildPassInput(import_bar_->MainPath(), {}, live_->Mode(), text_panel_->Fields(),
                               picture_panel_->Fields())
             .edited;
       },
       this);
-  connect(drag, &CanvasDrag::Moved, this, [this](const QRect& mark) {
-    if (live_->Mode() == PreviewMode::kPicture) {
-      picture_panel_->SetPosition(mark, MainImageSize());
-    } else {
-      text_panel_->SetPosition(mark, MainImageSize());
-    }
-  });
-  connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });
-  connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
+  new CanvasMoves(
+      drag, canvas_, list_actions_, *list_editor_, table_, output_panel_->List(), text_panel_,
+      picture_panel_, live_, [this] { return MainImageSize(); }, this);
 }
 
 void MainWindow::SavePicture() {

@@ -12,6 +12,7 @@
 class Clipboard;
 class FileChooser;
 class ImportBar;
+class LayerListActions;
 class LayerListEditor;
 class LayerTable;
 class LivePreview;
@@ -74,8 +75,11 @@ class MainWindow : public QWidget {
   /// The size of the main image on the canvas; empty when there is none.
   QSize MainImageSize() const;
   void TakeClickedPosition(const QPoint& pixel);
-  /// Hooks the canvas's drag and nudge of the edited layer to the group previewed now.
+  /// Hooks the canvas's drags and nudges to the list and the groups.
   void ConnectCanvasDrag();
+  /// What the next preview draws: the list, and the edited layer of `mode` unless it is the
+  /// selected row's layer loaded into its group (drawn once, by the row).
+  PassInput PreviewInput(PreviewMode mode) const;
   /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
   void SavePicture();
   /// Runs an exchange; one that replaces the list is one undo step, named `step` (the caption of
@@ -101,6 +105,7 @@ class MainWindow : public QWidget {
 
   LayerTable* table_ = nullptr;
   LayerListEditor* list_editor_ = nullptr;
+  LayerListActions* list_actions_ = nullptr;
   LivePreview* live_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* face_ = nullptr;  ///< holds every control at its place; scrolls on a small screen

@@ -120,6 +120,10 @@ void TextLayerPanel::SetFields(const TextLayerFields& fields) {
 
 void TextLayerPanel::SetPosition(const QRect& mark, const QSize& image) {
   const auto [x, y] = layout_->PositionTexts(mark, image);
+  SetPositionTexts(x, y);
+}
+
+void TextLayerPanel::SetPositionTexts(const QString& x, const QString& y) {
   x_->SetText(x);
   y_->SetText(y);
 }

@@ -641,5 +641,13 @@ Save all the same?</translation>
         <source>此字体未安装，以“%1”代替</source>
         <translation>This font is not installed: "%1" stands in</translation>
     </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>编辑中的图层（未在列表中）</source>
+        <translation>The layer being edited (not in the list)</translation>
+    </message>
 </context>
 </TS>
