@@ -53,6 +53,10 @@ namespace {
 // QProgressBar repaints itself at once whenever its value moves, which held the window for up
 // to 20 ms at each step of a preview (several a second while dragging); a preview's bar is
 // repainted with the window's next paint instead.
+/// The output group at the face's right, with this margin, when the face is at its full width.
+constexpr int kOutputGroupWidth = 843;
+constexpr int kOutputGroupRightMargin = 9;
+
 void SetProgressSoon(QProgressBar* bar, int value, int maximum) {
   bar->setUpdatesEnabled(false);
   bar->setRange(0, maximum);
@@ -140,7 +144,8 @@ void MainWindow::BuildFace() {
   picture_panel_ = new PictureLayerPanel(chooser_, face_);
   picture_panel_->setGeometry(239, 2, 386, 220);
   output_panel_ = new OutputPanel(table_, face_);
-  output_panel_->setGeometry(629, 1, 843, 221);
+  output_panel_->setGeometry(kFaceWidth - kOutputGroupRightMargin - kOutputGroupWidth, 1,
+                             kOutputGroupWidth, 221);
   import_bar_ = new ImportBar(chooser_, face_);
   import_bar_->setGeometry(2, 224, kMaxCanvasWidth, 40);
   progress_ =
@@ -302,6 +307,11 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
                 scroll_->horizontalScrollBar()->sizeHint().height(), beside_canvas_);
   canvas_->resize(fit.canvas);
   face_->setFixedSize(fit.face);
+  // The rows that span the face, and the output group at its right edge, narrow with it.
+  const int row_width = fit.face.width() - (kFaceWidth - kMaxCanvasWidth);
+  import_bar_->FitWidth(row_width);
+  progress_->resize(row_width, progress_->height());
+  output_panel_->FitWidth(fit.face.width() - kFaceWidth + kOutputGroupWidth);
   // In the strip between the canvas and the face's bottom edge.
   cut_note_->setGeometry(canvas_->x() + 4, canvas_->geometry().bottom() + 4, canvas_->width() - 8,
                          std::max(fit.face.height() - canvas_->geometry().bottom() - 5, 0));
