@@ -34,6 +34,7 @@
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
 #include "editor/settings_store.h"
+#include "editor/status_line.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
 #include "editor/warning_line.h"
@@ -44,6 +45,7 @@
 #include "engine/text_template.h"
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
+#include "exchange/exchange_text.h"
 #include "exchange/layer_json.h"
 #include "exchange/list_digest.h"
 #include "exchange/scheme_exchange.h"
@@ -156,6 +158,8 @@ void MainWindow::BuildFace() {
   canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"),
                   {kCanvasLeft, kCanvasTop, kMaxCanvasWidth, kStartCanvasHeight});
   cut_note_ = new WarningLine(face_);
+  status_ = new StatusLine(face_);
+  copy_reports_ = std::make_unique<StatusLineSink>(*status_, messages_, ExchangeText("成功"));
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
   list_actions_ = new LayerListActions(
       *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
@@ -211,7 +215,7 @@ void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
-    RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, messages_); });
+    RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, *copy_reports_); });
   });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this, [this] {
     RunExchange("导入JSON", [this] { ImportLayerJson(*table_, clipboard_, messages_); });
@@ -220,7 +224,7 @@ void MainWindow::ConnectOutputPanel() {
     RunExchange("导出为E命令", [this] {
       // Caption templates go out as the preview draws them: filled in for the main image.
       std::optional<TemplatePhoto> photo;
-      ExportCommandScript(*table_, clipboard_, messages_, [&](const QString& text) {
+      ExportCommandScript(*table_, clipboard_, *copy_reports_, [&](const QString& text) {
         if (!photo) photo = PhotoAt(import_bar_->MainPath());
         return ExpandTemplate(text, photo->facts, photo->index);
       });
@@ -315,6 +319,8 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
   // In the strip between the canvas and the face's bottom edge.
   cut_note_->setGeometry(canvas_->x() + 4, canvas_->geometry().bottom() + 4, canvas_->width() - 8,
                          std::max(fit.face.height() - canvas_->geometry().bottom() - 5, 0));
+  status_->setGeometry(canvas_->x() + 4, cut_note_->y(), fit.face.width() - canvas_->x() - 12,
+                       cut_note_->height());
   setFixedSize(fit.window);
   // Keep the whole frame on the screen after a change of height.
   const QRect outer(pos(), fit.window + frame);

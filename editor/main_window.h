@@ -27,6 +27,8 @@ class QProgressBar;
 class QScrollArea;
 class SchemeExchange;
 class SettingsStore;
+class StatusLine;
+class StatusLineSink;
 class TextLayerPanel;
 class WarningLine;
 
@@ -117,7 +119,10 @@ class MainWindow : public QWidget {
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
   WarningLine* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
-  PassInput last_preview_;           ///< what the last preview request drew, to name its layers
+  StatusLine* status_ = nullptr;     ///< under the canvas, at the right: what went well
+  /// The clipboard copies report on the status line; their failures in a box.
+  std::unique_ptr<StatusLineSink> copy_reports_;
+  PassInput last_preview_;  ///< what the last preview request drew, to name its layers
   /// The edited layer the canvas shows (drawn by the last preview delivered); none after a load.
   std::optional<PassLayer> shown_edited_;
 };

@@ -262,6 +262,32 @@ class ListEditingTest : public QObject {
   }
 
   // Clear and every import are one step each; an import that failed leaves none.
+  // A copy to the clipboard says so on the status line, with no box to click away; a failure
+  // still has its box.
+  void CopiesReportOnTheStatusLine_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("JSON") << "导出为json"
+                          << "json已复制进剪辑板";
+    QTest::newRow("command script") << "导出为E"
+                                    << "已将指令置于剪贴板";
+  }
+  void CopiesReportOnTheStatusLine() {
+    QFETCH(QString, button);
+    QFETCH(QString, said);
+    ListHarness h;
+    h.Click(button);
+    QCOMPARE(h.clipboard.PutCount(), 1);
+    QVERIFY(h.messages.messages.isEmpty());
+    auto* status = h.Find<QLabel>(QStringLiteral("状态行"));
+    QCOMPARE(status->text(), said);
+    QVERIFY(status->isVisible());
+    h.clipboard.PutClipboardText(QStringLiteral("{broken"));
+    h.Click(QStringLiteral("导入json"));
+    QCOMPARE(h.messages.messages.size(), 1);
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("json格式不正确。"));
+  }
+
   void ClearAndImportsAreOneStepEach() {
     ListHarness h;
     const QString start = h.Rows();
