@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include "editor/main_window.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -33,10 +34,13 @@
 #include "editor/picture_layer_panel.h"
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
+#include "editor/recent_lists.h"
+#include "editor/report_watch.h"
 #include "editor/settings_store.h"
 #include "editor/status_line.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
+#include "editor/unsaved_list.h"
 #include "editor/warning_line.h"
 #include "editor/window_fit.h"
 #include "engine/image_codec.h"
@@ -79,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent)
       clipboard_(*owned_clipboard_),
       settings_(*owned_settings_) {
   Build();
+  KeepUnsavedListIn(UnsavedList::DefaultPath());
 }
 
 MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
@@ -136,10 +141,12 @@ void MainWindow::BuildFace() {
   face_ = new QWidget;
   scroll_->setWidget(face_);
 
-  scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);
+  scheme_reports_ = std::make_unique<ReportWatch>(messages_, ExchangeText("成功了..."));
+  scheme_ = std::make_unique<SchemeExchange>(chooser_, *scheme_reports_);
   worker_ = std::make_unique<PreviewWorker>();
   table_ = new LayerTable(this);
   list_editor_ = new LayerListEditor(*table_, this);
+  unsaved_ = new UnsavedList(*table_, list_editor_->Stack(), this);
 
   text_panel_ = new TextLayerPanel(face_);
   text_panel_->setGeometry(2, 2, 232, 220);
@@ -148,6 +155,7 @@ void MainWindow::BuildFace() {
   output_panel_ = new OutputPanel(table_, face_);
   output_panel_->setGeometry(kFaceWidth - kOutputGroupRightMargin - kOutputGroupWidth, 1,
                              kOutputGroupWidth, 221);
+  recent_ = new RecentLists(output_panel_, {70, 0, 260, 16}, settings_);
   import_bar_ = new ImportBar(chooser_, face_);
   import_bar_->setGeometry(2, 224, kMaxCanvasWidth, 40);
   progress_ =
@@ -216,6 +224,7 @@ void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
     RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, *copy_reports_); });
+    unsaved_->MarkSaved();
   });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this, [this] {
     RunExchange("导入JSON", [this] { ImportLayerJson(*table_, clipboard_, messages_); });
@@ -229,15 +238,19 @@ void MainWindow::ConnectOutputPanel() {
         return ExpandTemplate(text, photo->facts, photo->index);
       });
     });
+    unsaved_->MarkSaved();
   });
   connect(output_panel_, &OutputPanel::ExportSchemeRequested, this, [this] {
-    RunExchange("导出为方案",
-                [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
+    RunFileExchange("导出为方案",
+                    [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
   });
   connect(output_panel_, &OutputPanel::ImportSchemeRequested, this,
-          [this] { RunExchange("导入方案", [this] { scheme_->ImportByDialog(*table_); }); });
+          [this] { RunFileExchange("导入方案", [this] { scheme_->ImportByDialog(*table_); }); });
   connect(output_panel_, &OutputPanel::SchemeDropped, this, [this](const QStringList& paths) {
-    RunExchange("导入方案", [this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
+    RunFileExchange("导入方案", [this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
+  });
+  connect(recent_, &RecentLists::Chosen, this, [this](const QString& path) {
+    RunFileExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
   });
 }
 
@@ -284,6 +297,22 @@ void MainWindow::RestoreSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (unsaved_->Unsaved()) {
+    enum Answer { kSave, kDiscard, kCancel };
+    const int answer = messages_.AskChoice(
+        UiText("列表的改动还没有保存或导出。关闭之前要把列表保存为方案吗？"), UiText("关闭窗口"),
+        {UiText("保存为方案…"), UiText("不保存"), UiText("取消")}, kSave, kCancel);
+    if (answer == kSave) {
+      RunFileExchange("导出为方案",
+                      [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
+    }
+    // A cancelled or failed save keeps the window open, as a cancel does.
+    if (answer == kCancel || (answer == kSave && unsaved_->Unsaved())) {
+      event->ignore();
+      return;
+    }
+  }
+  unsaved_->Forget();
   settings_.SetText(SettingsStore::kWindowSize, QStringLiteral("%1x%2").arg(width()).arg(height()));
   QWidget::closeEvent(event);
 }
@@ -336,7 +365,7 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
 void MainWindow::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) {
     if (QFileInfo(path).suffix().compare(QLatin1String("zorv"), Qt::CaseInsensitive) == 0) {
-      RunExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
+      RunFileExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
     } else {
       import_bar_->SetMainPath(path);
     }
@@ -401,6 +430,30 @@ void MainWindow::SavePicture() {
   // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
   request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
   save_flow_->Save(request);
+}
+
+void MainWindow::KeepUnsavedListIn(const QString& path) { unsaved_->KeepIn(path); }
+
+void MainWindow::OfferKeptList() {
+  const std::optional<QVector<LayerRow>> kept = unsaved_->Kept();
+  if (!kept) return;
+  if (kept->isEmpty() ||
+      !messages_.AskYesNo(
+          UiText("上次关闭之前，有一个 %1 行的列表没有保存。要恢复这个列表吗？").arg(kept->size()),
+          UiText("恢复列表"))) {
+    unsaved_->Forget();
+    return;
+  }
+  list_editor_->RecordReplacement(UiText("恢复列表"),
+                                  [this, &kept] { table_->ReplaceRows(*kept); });
+}
+
+void MainWindow::RunFileExchange(const char* step, const std::function<void()>& exchange) {
+  scheme_reports_->Reset();
+  RunExchange(step, exchange);
+  if (!scheme_reports_->Seen()) return;
+  unsaved_->MarkSaved();
+  recent_->Add(scheme_->LastFile());
 }
 
 void MainWindow::RunExchange(const char* step, const std::function<void()>& exchange) {

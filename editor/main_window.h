@@ -25,11 +25,14 @@ class PreviewWorker;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class RecentLists;
+class ReportWatch;
 class SchemeExchange;
 class SettingsStore;
 class StatusLine;
 class StatusLineSink;
 class TextLayerPanel;
+class UnsavedList;
 class WarningLine;
 
 /// The one window "Imarok": the import bar, the text and picture editor groups, the output group
@@ -53,6 +56,12 @@ class MainWindow : public QWidget {
   /// Opens files given at start-up, in order: a scheme workbook (.zorv) is imported as a drop on
   /// the list would import it, anything else becomes the main image.
   void OpenFiles(const QStringList& paths);
+  /// Keeps a list with unsaved changes in this file after every change (the window with real
+  /// side effects keeps it in UnsavedList::DefaultPath()).
+  void KeepUnsavedListIn(const QString& path);
+  /// Offers back the list a session that ended without closing kept in that file; a no removes
+  /// the file.
+  void OfferKeptList();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +96,9 @@ class MainWindow : public QWidget {
   /// Runs an exchange; one that replaces the list is one undo step, named `step` (the caption of
   /// the exchange's button, translated).
   void RunExchange(const char* step, const std::function<void()>& exchange);
+  /// Runs a workbook or JSON file exchange; one that succeeds leaves the list saved and its file
+  /// first among the recent lists.
+  void RunFileExchange(const char* step, const std::function<void()>& exchange);
 
   std::unique_ptr<FileChooser> owned_chooser_;
   std::unique_ptr<MessageSink> owned_messages_;
@@ -96,6 +108,8 @@ class MainWindow : public QWidget {
   MessageSink& messages_;
   Clipboard& clipboard_;
   SettingsStore& settings_;
+  /// The workbook exchange's reports, watched for success; made before it.
+  std::unique_ptr<ReportWatch> scheme_reports_;
   std::unique_ptr<SchemeExchange> scheme_;
   /// Destroyed before the child widgets: a running pass stops and delivers nothing.
   std::unique_ptr<PreviewWorker> worker_;
@@ -108,6 +122,8 @@ class MainWindow : public QWidget {
   LayerTable* table_ = nullptr;
   LayerListEditor* list_editor_ = nullptr;
   LayerListActions* list_actions_ = nullptr;
+  UnsavedList* unsaved_ = nullptr;
+  RecentLists* recent_ = nullptr;
   LivePreview* live_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* face_ = nullptr;  ///< holds every control at its place; scrolls on a small screen
