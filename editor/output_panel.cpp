@@ -86,6 +86,12 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
         list_->scrollTo(list_->model()->index(last, 0));
       },
       Qt::QueuedConnection);
+  connect(table, &QAbstractItemModel::rowsInserted, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::rowsRemoved, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::modelReset, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::layoutChanged, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::dataChanged, this, &OutputPanel::ShowUsedColumns);
+  ShowUsedColumns();
   connect(clear, &QPushButton::clicked, this, &OutputPanel::ClearRequested);
   connect(import_scheme, &QPushButton::clicked, this, &OutputPanel::ImportSchemeRequested);
   connect(export_scheme, &QPushButton::clicked, this, &OutputPanel::ExportSchemeRequested);
@@ -109,6 +115,21 @@ void OutputPanel::FitWidth(int width) {
     button->move(
         wrap ? QPoint(place.x() - kEditButtonsLeft + kListPlace.x(), place.y() - kButtonRowStep)
              : place);
+  }
+}
+
+void OutputPanel::ShowUsedColumns() {
+  const auto* table = qobject_cast<const LayerTable*>(list_->model());
+  if (!table) return;
+  for (int column = kLayerColumnCount; column < kAllColumnCount; ++column) {
+    bool used = false;
+    for (const LayerRow& row : table->Rows()) {
+      if (!row.Cell(column).isEmpty()) {
+        used = true;
+        break;
+      }
+    }
+    list_->setColumnHidden(column, !used);
   }
 }
 

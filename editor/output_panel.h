@@ -28,6 +28,10 @@ class OutputPanel : public QGroupBox {
   /// above the exchange buttons and the list gives up that row's height.
   void FitWidth(int width);
 
+  /// Shows the 13 columns every row has, and of the layout and effect columns only those that
+  /// some row fills; follows every change of the list.
+  void ShowUsedColumns();
+
   /// While an exchange runs, its buttons, the clear button and the list's drop are disabled.
   void SetExchangeBusy(bool busy);
 
