@@ -326,6 +326,13 @@ void MainWindow::showEvent(QShowEvent* event) {
   }
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // A window manager tells the frame's size some time after the window is shown (a title bar
+  // moves the client area down): the fit counted without it and ran off the screen's edge.
+  if (isVisible() && frameGeometry().size() - size() != fitted_frame_) Refit();
+}
+
 void MainWindow::Refit() { FitToScreen(wanted_canvas_); }
 
 bool MainWindow::FitToScreen(const QSize& wanted) {
@@ -334,6 +341,7 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
   if (!screen) return false;
   // The frame is known once the window is shown; before that it counts as none.
   const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+  fitted_frame_ = frame;
   const QRect available = screen->availableGeometry();
   const WindowFit fit =
       FitWindow(wanted, available.size() - frame,

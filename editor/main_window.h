@@ -66,6 +66,7 @@ class MainWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Build();
@@ -115,6 +116,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<PreviewWorker> worker_;
   bool exchange_running_ = false;
   QSize wanted_canvas_;  ///< the canvas size asked for last, before fitting to the screen
+  QSize fitted_frame_;   ///< the window frame's size the last fit counted with
   QSize warned_custom_;  ///< the custom size last reported as too large for the screen
   /// How much higher the face is than the canvas: 3 pixels more at the start than after a load.
   int beside_canvas_ = kStartFaceHeightAboveCanvas;
