@@ -37,9 +37,6 @@ class CanvasDrag : public QObject {
 
   CanvasDrag(PreviewCanvas* canvas, DrawnLayers drawn, EditedLayer edited, QObject* parent);
 
-  /// The topmost mark over a pixel of the picture: a listed row's index, kEditedMark, or nullopt.
-  std::optional<int> MarkAt(const QPoint& pixel);
-
  signals:
   /// A press picked the mark of this listed row; the edited layer is to become that row's.
   void RowPressed(int row);
@@ -57,6 +54,8 @@ class CanvasDrag : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The topmost mark over a pixel of the picture: a listed row's index, kEditedMark, or nullopt.
+  std::optional<int> MarkAt(const QPoint& pixel);
   bool Press(const QPoint& point);
   void Hover(const QPoint& point);
   bool Nudge(int key, Qt::KeyboardModifiers modifiers);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -62,6 +63,9 @@ namespace {
 /// The output group at the face's right, with this margin, when the face is at its full width.
 constexpr int kOutputGroupWidth = 843;
 constexpr int kOutputGroupRightMargin = 9;
+/// How long after showing the window it looks for the frame's size: 20 times in 2 seconds.
+constexpr int kFrameLooks = 20;
+constexpr int kFrameLookMs = 100;
 
 void SetProgressSoon(QProgressBar* bar, int value, int maximum) {
   bar->setUpdatesEnabled(false);
@@ -100,6 +104,12 @@ MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& c
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Build() {
+  frame_watch_ = new QTimer(this);
+  frame_watch_->setInterval(kFrameLookMs);
+  connect(frame_watch_, &QTimer::timeout, this, [this] {
+    RefitForFrame();
+    if (--frame_looks_left_ <= 0) frame_watch_->stop();
+  });
   SetUpLook();
   BuildFace();
   FitToScreen(canvas_->size());
@@ -319,8 +329,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Shown, the frame is known; a move to another screen fits the window to that one.
+  // Shown, the frame is known, or soon will be; a move to another screen fits the window to that
+  // one.
   Refit();
+  frame_looks_left_ = kFrameLooks;
+  frame_watch_->start();
   if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::screenChanged, this, &MainWindow::Refit, Qt::UniqueConnection);
   }
@@ -328,8 +341,12 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  // A window manager tells the frame's size some time after the window is shown (a title bar
-  // moves the client area down): the fit counted without it and ran off the screen's edge.
+  RefitForFrame();
+}
+
+void MainWindow::RefitForFrame() {
+  // A window manager tells the frame's size some time after the window is shown, with no event
+  // for it: a fit that counted without the title bar runs off the screen's edge.
   if (isVisible() && frameGeometry().size() - size() != fitted_frame_) Refit();
 }
 

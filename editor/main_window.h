@@ -25,6 +25,7 @@ class PreviewWorker;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class QTimer;
 class RecentLists;
 class ReportWatch;
 class SchemeExchange;
@@ -83,6 +84,8 @@ class MainWindow : public QWidget {
   bool FitToScreen(const QSize& wanted);
   /// Fits the canvas asked for last again (the screen or the frame changed).
   void Refit();
+  /// Refits when the frame's size is not the one the last fit counted with.
+  void RefitForFrame();
   void StartPreview(PreviewMode mode);
   /// The size of the main image on the canvas; empty when there is none.
   QSize MainImageSize() const;
@@ -117,6 +120,9 @@ class MainWindow : public QWidget {
   bool exchange_running_ = false;
   QSize wanted_canvas_;  ///< the canvas size asked for last, before fitting to the screen
   QSize fitted_frame_;   ///< the window frame's size the last fit counted with
+  /// Looks for the frame's size for a while after the window is shown (see moveEvent).
+  QTimer* frame_watch_ = nullptr;
+  int frame_looks_left_ = 0;
   QSize warned_custom_;  ///< the custom size last reported as too large for the screen
   /// How much higher the face is than the canvas: 3 pixels more at the start than after a load.
   int beside_canvas_ = kStartFaceHeightAboveCanvas;
