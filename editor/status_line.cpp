@@ -25,6 +25,6 @@ void StatusLineSink::ShowMessage(const QString& text, const QString& title) {
   if (title == quiet_title_) {
     line_.Say(text);
   } else {
-    boxes_.ShowMessage(text, title);
+    ForwardingSink::ShowMessage(text, title);
   }
 }

@@ -4,8 +4,9 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
-#include "exchange/message_sink.h"
+#include "editor/forwarding_sink.h"
 
 /// The status line under the canvas ("状态行"), right of the warning line: says for a few seconds
 /// that something went well (a copy to the clipboard) without a box that must be clicked away.
@@ -26,22 +27,14 @@ class StatusLine : public QLabel {
 
 /// A message sink for reports that are not worth a box: messages under the title `quiet_title`
 /// go to the status line, every other one (errors, questions) to `boxes`. Both must outlive it.
-class StatusLineSink : public MessageSink {
+class StatusLineSink : public ForwardingSink {
  public:
   StatusLineSink(StatusLine& line, MessageSink& boxes, QString quiet_title)
-      : line_(line), boxes_(boxes), quiet_title_(std::move(quiet_title)) {}
+      : ForwardingSink(boxes), line_(line), quiet_title_(std::move(quiet_title)) {}
 
   void ShowMessage(const QString& text, const QString& title) override;
-  bool AskYesNo(const QString& text, const QString& title) override {
-    return boxes_.AskYesNo(text, title);
-  }
-  int AskChoice(const QString& text, const QString& title, const QStringList& answers, int preset,
-                int escape) override {
-    return boxes_.AskChoice(text, title, answers, preset, escape);
-  }
 
  private:
   StatusLine& line_;
-  MessageSink& boxes_;
   QString quiet_title_;
 };
