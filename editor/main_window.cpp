@@ -422,11 +422,13 @@ PassInput MainWindow::PreviewInput(PreviewMode mode) const {
   const TextLayerFields text = text_panel_->Fields();
   const PictureLayerFields picture = picture_panel_->Fields();
   PassInput input = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode, text, picture);
-  const QVector<int> selected = list_actions_->SelectedRows();
-  // A loaded row and its edited layer are one mark: moving it moves the row.
-  if (input.edited && selected.size() == 1 &&
-      !BuildPassInput({}, {table_->Rows().at(selected.first())}, mode, text, picture).edited) {
-    input.edited.reset();
+  if (!input.edited) return input;
+  // A loaded row and its edited layer are one mark, drawn by the row: moving it moves the row.
+  for (const LayerRow& row : table_->Rows()) {
+    if (!BuildPassInput({}, {row}, mode, text, picture).edited) {
+      input.edited.reset();
+      break;
+    }
   }
   return input;
 }

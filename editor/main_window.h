@@ -92,8 +92,8 @@ class MainWindow : public QWidget {
   void TakeClickedPosition(const QPoint& pixel);
   /// Hooks the canvas's drags and nudges to the list and the groups.
   void ConnectCanvasDrag();
-  /// What the next preview draws: the list, and the edited layer of `mode` unless it is the
-  /// selected row's layer loaded into its group (drawn once, by the row).
+  /// What the next preview draws: the list, and the edited layer of `mode` unless it draws the
+  /// same mark as a row (loaded into its group: drawn once, by the row).
   PassInput PreviewInput(PreviewMode mode) const;
   /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
   void SavePicture();

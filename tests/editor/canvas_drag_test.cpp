@@ -193,6 +193,10 @@ class CanvasDragTest : public QObject {
     QTest::newRow("caption grabbed while the logo is edited")
         << "图片预览" << 0 << QPoint(30, 40) << QPoint(70, 30) << "px"
         << "py";
+    // The edited caption is the listed one's copy: the press picks the row, not the copy.
+    QTest::newRow("caption grabbed while its copy is edited")
+        << "文本预览" << 0 << QPoint(30, 40) << QPoint(70, 30) << "px"
+        << "py";
     QTest::newRow("listed logo grabbed")
         << "图片预览" << 1 << QPoint(105, 55) << QPoint(140, 60) << "px1"
         << "py1";
