@@ -232,6 +232,30 @@ class CanvasDragTest : public QObject {
     QCOMPARE(h.Position(x.toUtf8(), y.toUtf8()), before[row]);
   }
 
+  // A listed row placed from an anchor in percent keeps its anchor and unit: the drag writes its
+  // offset cells and the group's boxes in percent, and its pixel cells where it now lands.
+  void ListedLaidOutRowKeepsItsUnit() {
+    const QSize image(400, 200);
+    DragHarness h(image);
+    h.Find<QComboBox>(QStringLiteral("图片锚点"))->setCurrentIndex(5);
+    h.Find<QComboBox>(QStringLiteral("图片单位"))->setCurrentIndex(1);
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("水印缩放"))->setText(QStringLiteral("10"));  // 20 pixels long
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(h.RowAt(0), QPoint(360, 160));
+    h.Click(QStringLiteral("文本预览"));
+    h.Drag({365, 165}, {345, 155}, image);
+    const LayerRow& row = h.Table()->Rows().first();
+    QCOMPARE((QStringList{row.Cell(kOffsetXColumn), row.Cell(kOffsetYColumn)}),
+             (QStringList{"20", "15"}));
+    QCOMPARE(row.Cell(kUnitColumn), QStringLiteral("%"));
+    QCOMPARE(h.RowAt(0), QPoint(340, 150));
+    QCOMPARE((QStringList{h.Edit("px1")->text(), h.Edit("py1")->text()}),
+             (QStringList{"20", "15"}));
+  }
+
   // A click on a listed mark only picks it; arrow keys then nudge that row, a step each.
   void NudgesMoveThePickedRow() {
     const QSize image(200, 100);
