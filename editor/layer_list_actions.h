@@ -18,8 +18,8 @@ class QWidget;
 class TextLayerPanel;
 
 /// The list's editing controls. The list selects several rows; Delete removes them and
-/// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z / Ctrl+Shift+Z undo and
-/// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
+/// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z undoes and Ctrl+Shift+Z or
+/// Ctrl+Y redo anywhere in the window (an edit box keeps its own undo keys). The same actions sit
 /// in the list's context menu and in a row of buttons beside the output group's. A double-click
 /// (or "载入编辑") loads the row into the text or picture group by its kind; "更新行" writes
 /// that group's layer back into the one selected row, layout cells and all, as adding it would
