@@ -36,7 +36,9 @@ std::optional<QVector<LayerRow>> UnsavedList::Kept() const {
   if (path_.isEmpty()) return std::nullopt;
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return ParseLayerJson(QString::fromUtf8(file.readAll()));
+  Result<QVector<LayerRow>> rows = ParseLayerJson(QString::fromUtf8(file.readAll()));
+  if (!rows) return std::nullopt;
+  return std::move(*rows);
 }
 
 void UnsavedList::Forget() {
@@ -51,6 +53,5 @@ void UnsavedList::Keep() {
   }
   // A copy that cannot be written leaves the list as it is; the next change tries again.
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  QString error;
-  WriteFileAtomically(path_, LayerJsonText(table_.Rows()).toUtf8(), CommitMode::kReplace, &error);
+  (void)WriteFileAtomically(path_, LayerJsonText(table_.Rows()).toUtf8(), CommitMode::kReplace);
 }

@@ -27,11 +27,10 @@ struct UnsavedHarness : Harness {
   QStringList KeptTexts() const {
     QFile file(Kept());
     if (!file.open(QIODevice::ReadOnly)) return {};
+    const Result<QVector<LayerRow>> rows = ParseLayerJson(QString::fromUtf8(file.readAll()));
+    if (!rows) return {};
     QStringList texts;
-    for (const LayerRow& row :
-         ParseLayerJson(QString::fromUtf8(file.readAll())).value_or(QVector<LayerRow>{})) {
-      texts.append(row.cells[kTextColumn]);
-    }
+    for (const LayerRow& row : *rows) texts.append(row.cells[kTextColumn]);
     return texts;
   }
   void Add(const char* text) {
