@@ -8,11 +8,9 @@
 
 #include "engine/image_codec.h"
 #include "engine/pass_cache.h"
-#include "engine/picture_stamp.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 #include "engine/template_layers.h"
-#include "engine/text_effects.h"
 
 namespace {
 
@@ -45,15 +43,6 @@ PassSets PrepareSets(const PassInput& input, PassCache* cache, bool listed_kept,
 }
 
 }  // namespace
-
-void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
-                   QRandomGenerator& random) {
-  if (layer.kind == PassLayer::Kind::kText) {
-    StampTextWithEffects(canvas, layer.text, layer.effects);
-  } else {
-    DrawPreparedPicture(canvas, prepared_picture, layer.picture, random);
-  }
-}
 
 QImage RunCompositingPass(const PassInput& input, const PassProgress& progress,
                           const std::atomic<bool>* stop, QVector<CutMark>* cut,

@@ -27,12 +27,6 @@ struct PassOptions {
   std::optional<quint32> random_seed;
 };
 
-/// Draws one layer of a pass onto the canvas: its text, or its picture as PreparePicture made it
-/// (a null picture draws nothing); a random placement takes its anchors from `random`. Safe on
-/// any thread, with a generator of its own or Qt's global one.
-void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
-                   QRandomGenerator& random);
-
 /// Makes a pass's canvas from the main image's path, as MakeCanvas of its decode does; a caller
 /// may hand out a canvas kept from an earlier pass over the same file instead.
 using CanvasSource = std::function<QImage(const QString& main_image_path)>;

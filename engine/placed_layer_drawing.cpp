@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/compositing_pass.h"
 #include "engine/drawn_area.h"
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
@@ -122,6 +121,15 @@ void DrawTiles(QImage& canvas, const Mark& mark, const PlacedLayer& placed) {
 }
 
 }  // namespace
+
+void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
+                   QRandomGenerator& random) {
+  if (layer.kind == PassLayer::Kind::kText) {
+    StampTextWithEffects(canvas, layer.text, layer.effects);
+  } else {
+    DrawPreparedPicture(canvas, prepared_picture, layer.picture, random);
+  }
+}
 
 void DrawPlacedLayer(QImage& canvas, const PlacedLayer& placed, QRandomGenerator& random) {
   const PassLayer& layer = placed.layer;

@@ -7,6 +7,12 @@
 
 #include "engine/layer_placement.h"
 
+/// Draws one layer onto the canvas where its values put it: its text, or its picture as
+/// PreparePicture made it (a null picture draws nothing); a random placement takes its anchors from
+/// `random`. Safe on any thread, with a generator of its own or Qt's global one.
+void DrawPassLayer(QImage& canvas, const PassLayer& layer, const QImage& prepared_picture,
+                   QRandomGenerator& random);
+
 /// Draws a placed layer onto the canvas: as DrawPassLayer draws it, turned by its angle around
 /// its pivot, and repeated over the whole canvas by its tiling. The mark is drawn once, alone,
 /// and its pixels turned (smoothly; quarter turns exactly, as RotateFlip turns) and composited;

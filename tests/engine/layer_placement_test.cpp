@@ -9,6 +9,7 @@
 
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"
+#include "engine/placed_layer_drawing.h"
 #include "engine/stamp_layout.h"
 #include "test_images.h"
 
