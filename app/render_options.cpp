@@ -212,11 +212,12 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
                             "line; blank lines are ignored."),
              QStringLiteral("FILE"), QString(), ReadText<&RenderOptions::inputs_from>),
       Option(QStringLiteral("shard"),
-             QStringLiteral("Render only share K of N of the inputs: every input file, folders "
-                            "expanded, is sorted by path and the one at position i (from 0) "
-                            "belongs to share i mod N. K counts from 0 (0 to N-1, as a Kubernetes "
-                            "Indexed Job's JOB_COMPLETION_INDEX does); the same inputs give the "
-                            "same shares on every machine, in whatever order they are given."),
+             QStringLiteral("Render only share K of N of the inputs: each input file belongs to "
+                            "the share that a hash of its name gives (its path within the folder "
+                            "given, or the argument as given), so adding or removing photos never "
+                            "moves the others. K counts from 0 (0 to N-1, as a Kubernetes Indexed "
+                            "Job's JOB_COMPLETION_INDEX does); the same inputs give the same "
+                            "shares on every machine, in whatever order they are given."),
              QStringLiteral("K/N"), QString(), ReadShard),
       Option(QStringLiteral("progress"),
              QStringLiteral("json: print one JSON object per input on standard output as it is "

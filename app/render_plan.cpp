@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/input_share.h"
 #include "engine/output_format.h"
 
 namespace {
@@ -53,18 +54,21 @@ RenderPlan PlanRender(const RenderOptions& options) {
   struct Entry {
     QString path;
     QString failure;
+    QString share_key;  ///< the path within the folder it was found in, or the argument
   };
   QVector<Entry> entries;
   for (const QString& input : options.inputs) {
     const QFileInfo info(input);
     if (info.isDir()) {
       const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
-      if (names.isEmpty()) entries.append({input, QStringLiteral("holds no image file")});
-      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}});
+      if (names.isEmpty()) {
+        entries.append({input, QStringLiteral("holds no image file"), input});
+      }
+      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}, name});
     } else if (info.exists()) {
-      entries.append({input, {}});
+      entries.append({input, {}, input});
     } else {
-      entries.append({input, QStringLiteral("no such file or folder")});
+      entries.append({input, QStringLiteral("no such file or folder"), input});
     }
   }
   // Sorted by path, so that every machine given the same inputs in any order sees one list.
@@ -87,10 +91,9 @@ RenderPlan PlanRender(const RenderOptions& options) {
   };
   QHash<QString, QString> claimed;  // output key → the input that writes it
   qint64 number = 0;                // of the inputs that exist, in sorted order
-  for (qsizetype position = 0; position < entries.size(); ++position) {
+  for (const Entry& entry : entries) {
     // Outputs are claimed over every share, so that all shares agree on who writes what.
-    const Entry& entry = entries[position];
-    const bool ours = position % options.shard.count == options.shard.index;
+    const bool ours = ShareOfInput(entry.share_key, options.shard.count) == options.shard.index;
     if (!entry.failure.isEmpty()) {
       if (ours) fail(entry.path, {}, entry.failure);
       continue;

@@ -37,7 +37,7 @@ struct RenderPlan {
 
 /// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, AVIF;
 /// not recursing), sorts every input by path,
-/// keeps the options' shard of them, names each output and resolves its format. Which input
-/// claims an output that two would write, and so every share, depends on the set of inputs only,
-/// not on their order. Reads the file system; writes nothing.
+/// keeps the options' shard of them (ShareOfInput), names each output and resolves its format.
+/// Which input claims an output that two would write, and so every share, depends on the set of
+/// inputs only, not on their order. Reads the file system; writes nothing.
 RenderPlan PlanRender(const RenderOptions& options);
