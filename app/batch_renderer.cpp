@@ -94,10 +94,12 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         const RenderJob& job = jobs[index];
         writer.Write(job.output, std::move(rendered.bytes),
                      job.replace_existing ? CommitMode::kReplace : CommitMode::kKeepExisting,
-                     [&mailbox, index, output = job.output, timer, note = rendered.note](
-                         WriteResult result, const QString& error) {
-                       mailbox.Post(index,
-                                    WrittenOutcome(output, result, error, note, timer.elapsed()));
+                     [&mailbox, index, output = job.output, timer, note = rendered.note,
+                      photo = rendered.photo](WriteResult result, const QString& error) {
+                       RenderOutcome outcome =
+                           WrittenOutcome(output, result, error, note, timer.elapsed());
+                       outcome.photo = photo;
+                       mailbox.Post(index, std::move(outcome));
                      });
       }
     });

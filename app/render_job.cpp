@@ -6,20 +6,36 @@
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
 
+namespace {
+
+// The key of a photo's random anchors: FNV-1a 64 of its path as the run names it, the same on
+// every run and machine (qHash is seeded per process).
+quint64 RandomKeyOfPath(const QString& path) {
+  quint64 hash = 0xcbf29ce484222325u;
+  for (const char byte : path.toUtf8()) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+  }
+  return hash;
+}
+
+}  // namespace
+
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory,
                                ScratchMemory* scratch) {
   const StampedOutput output = StampImageFile(
-      {job.input, job.format, job.number, strict, job.restamp}, layers, encoding, memory, scratch);
+      {job.input, job.format, job.number, strict, job.restamp, RandomKeyOfPath(job.input)}, layers,
+      encoding, memory, scratch);
   if (output.already_stamped) {
     RenderOutcome skipped{false, QStringLiteral("already stamped with this list"), 0, {}};
     skipped.already_stamped = true;
     return skipped;
   }
   const QString cut = CutMarksNote(layers.Sources(), output.cut);
-  if (output.bytes.isEmpty())
-    return {false, output.failure.isEmpty() ? cut : output.failure, 0, {}};
+  if (output.bytes.isEmpty()) {
+    return {false, output.failure.isEmpty() ? cut : output.failure, 0, {}, false, output.photo};
+  }
   QStringList notes = output.notes;
   if (!cut.isEmpty()) notes.prepend(cut);
-  return {false, notes.join(QStringLiteral("; ")), 0, output.bytes};
+  return {false, notes.join(QStringLiteral("; ")), 0, output.bytes, false, output.photo};
 }

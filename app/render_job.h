@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/render_plan.h"
+#include "engine/template_layers.h"
 
 class CanvasMemory;
 class ScratchMemory;
@@ -21,6 +22,8 @@ struct RenderOutcome {
   QByteArray bytes;       ///< the encoded output until it is written
   /// The input carries the record of being stamped with this list; nothing was rendered.
   bool already_stamped = false;
+  /// The photo as its caption templates were filled in (the manifest records their texts).
+  TemplatePhoto photo{};
 };
 
 /// Skips an input that carries the stamp record of the encoding's list (unless the job

@@ -205,6 +205,19 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
       Switch(QStringLiteral("overwrite"),
              QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::overwrite>),
+      Switch(QStringLiteral("resume"),
+             QStringLiteral("Keep a manifest in the output folder (.imarok-manifest.jsonl, or "
+                            ".imarok-manifest-K-of-N.jsonl with --shard) and skip each input it "
+                            "records as done with the same layer list, options and caption texts "
+                            "whose output is still there with its size; every other input is "
+                            "rendered again, replacing its output. A rerun of a stopped, killed "
+                            "or failed batch does only what is left."),
+             ReadFlag<&RenderOptions::resume>),
+      Switch(QStringLiteral("dry-run"),
+             QStringLiteral("Print what a run would do with each input (its output, its share, "
+                            "written or skipped and why, the layers its size would cut) without "
+                            "decoding a photo or writing a file."),
+             ReadFlag<&RenderOptions::dry_run>),
       Switch(QStringLiteral("quiet"), QStringLiteral("No progress line."),
              ReadFlag<&RenderOptions::quiet>),
       Option(QStringLiteral("inputs-from"),
@@ -241,9 +254,9 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
                             "list already (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::restamp>),
       Option(QStringLiteral("seed"),
-             QStringLiteral("Place the layers with random placement at the same places on every "
-                            "run with the same N (0 to 4294967295); each image still gets its "
-                            "own."),
+             QStringLiteral("Seed of random placement, 0 to 4294967295 (default 0): each image's "
+                            "places come from N and the image's path, so a rerun draws the same "
+                            "bytes; another N gives other places."),
              QStringLiteral("N"), QString(), ReadSeed),
   };
 }

@@ -101,7 +101,8 @@ RenderPlan PlanRender(const RenderOptions& options) {
     const QString& input = entry.path;
     RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
-    job.replace_existing = options.overwrite;
+    // A resumed run replaces every output its manifest does not vouch for.
+    job.replace_existing = options.overwrite || options.resume;
     job.restamp = options.restamp;
     job.number = number++;
     const QString key = Key(job.output);
@@ -118,10 +119,10 @@ RenderPlan PlanRender(const RenderOptions& options) {
     } else {
       claimed.insert(key, input);
       if (!ours) continue;
-      if (!options.overwrite && QFileInfo::exists(job.output)) {
+      if (!job.replace_existing && QFileInfo::exists(job.output)) {
         const QString reason = QStringLiteral("exists, skipped (use --overwrite)");
-        plan.skipped.append(
-            {input, job.output, reason, job.output + QStringLiteral(": ") + reason});
+        plan.skipped.append({input, job.output, reason, job.output + QStringLiteral(": ") + reason,
+                             SkipReason::kExists});
       } else {
         plan.jobs.append(job);
       }

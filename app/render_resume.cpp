@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#include "app/render_resume.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include "engine/prepared_layers.h"
+#include "engine/template_layers.h"
+
+namespace {
+
+QString Sha256Hex(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The photo as the render fills its captions in, read from its header and metadata only.
+TemplatePhoto PhotoOfJob(const RenderJob& job, const PreparedLayers& layers) {
+  TemplatePhoto photo;
+  if (layers.HasTemplates()) photo = PhotoAt(job.input);
+  photo.index = job.number;
+  return photo;
+}
+
+}  // namespace
+
+QString OutputOptionsDigest(const RenderOptions& options, ImageFormat format) {
+  const OutputEncoding& encoding = options.encoding;
+  const QStringList parts = {
+      QStringLiteral("format=%1").arg(static_cast<int>(format)),
+      QStringLiteral("quality=%1")
+          .arg(encoding.quality ? QString::number(*encoding.quality) : QStringLiteral("same")),
+      QStringLiteral("subsampling=%1")
+          .arg(encoding.subsampling ? QString::number(static_cast<int>(*encoding.subsampling))
+                                    : QStringLiteral("same")),
+      QStringLiteral("strip-metadata=%1").arg(encoding.metadata.strip_metadata),
+      QStringLiteral("strip-gps=%1").arg(encoding.metadata.strip_gps),
+      QStringLiteral("layout=%1")
+          .arg(options.fit ? QStringLiteral("fit") : QStringLiteral("pixels")),
+      QStringLiteral("seed=%1").arg(options.seed.value_or(kDefaultRenderSeed)),
+  };
+  return Sha256Hex(parts.join(QLatin1Char('\n')).toUtf8());
+}
+
+QString FilledTextsDigest(const PreparedLayers& layers, const TemplatePhoto& photo) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const PassLayer& layer : layers.Sources()) {
+    if (layer.kind != PassLayer::Kind::kText) continue;
+    hash.addData(ExpandedLayer(layer, photo).text.text.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));  // texts end apart: "ab","c" is not "a","bc"
+  }
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+std::optional<ManifestLine> LineOfWrittenJob(const RenderJob& job, const RenderOptions& options,
+                                             const PreparedLayers& layers,
+                                             const TemplatePhoto& photo) {
+  return CurrentLine(job.input, job.output, options.encoding.metadata.stamp.list_digest,
+                     OutputOptionsDigest(options, job.format), FilledTextsDigest(layers, photo));
+}
+
+void SkipDoneJobs(RenderPlan& plan, const Manifest& manifest, const PreparedLayers& layers,
+                  const RenderOptions& options) {
+  if (manifest.by_input.isEmpty()) return;
+  plan.jobs.removeIf([&](const RenderJob& job) {
+    const auto recorded = manifest.by_input.constFind(QFileInfo(job.input).absoluteFilePath());
+    if (recorded == manifest.by_input.constEnd()) return false;
+    const std::optional<ManifestLine> now =
+        LineOfWrittenJob(job, options, layers, PhotoOfJob(job, layers));
+    if (!now || !(*now == *recorded)) return false;
+    const QString reason = QStringLiteral("done by an earlier run");
+    plan.skipped.append({job.input, job.output, reason, job.input + QStringLiteral(": ") + reason,
+                         SkipReason::kDone});
+    return true;
+  });
+}
