@@ -193,9 +193,9 @@ class ManifestRecorder {
       : options_(options), layers_(layers), streams_(streams) {}
 
   // Opens the manifest; false (with the reason on stderr) when it cannot be written.
-  bool Open(const QString& path) {
+  bool Open(const QString& path, bool anew) {
     QString error;
-    if (writer_.Open(path, &error)) return true;
+    if (writer_.Open(path, anew, &error)) return true;
     streams_.err << path << ": " << error << '\n';
     return false;
   }
@@ -283,9 +283,11 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
       options.out_dir.isEmpty() ? QFileInfo(options.out_file).absolutePath() : options.out_dir;
   RenderPlan plan = PlanRender(options);
   const QString manifest_path = QDir(out_folder).filePath(ManifestFileName(options.shard));
+  bool manifest_ignored = false;
   if (options.resume) {
     const Manifest manifest = ReadManifest(manifest_path);
     for (const QString& problem : manifest.problems) streams.err << problem << '\n';
+    manifest_ignored = manifest.ignored;
     SkipDoneJobs(plan, manifest, *layers, options);
   }
   if (options.dry_run) return RunDryRun(plan, *layers, options, streams);
@@ -295,7 +297,7 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   }
   ReportMisses(streams, options, plan);
   ManifestRecorder manifest(options, *layers, streams);
-  if (options.resume && !manifest.Open(manifest_path)) return kExitFailed;
+  if (options.resume && !manifest.Open(manifest_path, manifest_ignored)) return kExitFailed;
   return RunPlannedBatch(plan, *layers, options, streams, interrupts,
                          options.resume ? &manifest : nullptr);
 }

@@ -90,25 +90,28 @@ Manifest ReadManifest(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   if (file.size() > kMaxManifestBytes) {
     manifest.problems << QStringLiteral(
-                             "%1 is larger than %2 MB: it is ignored, and every input "
-                             "is rendered again")
+                             "%1 is larger than %2 MB: it is ignored and started anew, and every "
+                             "input is rendered again")
                              .arg(name)
                              .arg(kMaxManifestBytes >> 20);
+    manifest.ignored = true;
     return manifest;
   }
   if (!file.open(QIODevice::ReadOnly)) {
     manifest.problems << QStringLiteral("%1 cannot be read (%2): every input is rendered again")
                              .arg(name, file.errorString());
+    manifest.ignored = true;
     return manifest;
   }
   // Read with the same limit, in case the file grew since its size was taken.
   const QByteArray text = file.read(kMaxManifestBytes + 1);
   if (text.size() > kMaxManifestBytes) {
     manifest.problems << QStringLiteral(
-                             "%1 is larger than %2 MB: it is ignored, and every input "
-                             "is rendered again")
+                             "%1 is larger than %2 MB: it is ignored and started anew, and every "
+                             "input is rendered again")
                              .arg(name)
                              .arg(kMaxManifestBytes >> 20);
+    manifest.ignored = true;
     return manifest;
   }
   QList<QByteArray> lines = text.split('\n');
@@ -134,7 +137,7 @@ Manifest ReadManifest(const QString& path) {
   if (unreadable == 1) {
     manifest.problems << QStringLiteral(
                              "%1: a line is no manifest line and is ignored; its input "
-                             "is rendered again")
+                             "input is rendered again")
                              .arg(name);
   } else if (unreadable > 1) {
     manifest.problems << QStringLiteral(
@@ -174,10 +177,10 @@ std::optional<ManifestLine> CurrentLine(const QString& input, const QString& out
                       texts_digest};
 }
 
-bool ManifestWriter::Open(const QString& path, QString* error) {
+bool ManifestWriter::Open(const QString& path, bool anew, QString* error) {
   // A run killed while writing a line leaves it cut short: end it, so the next line stands apart.
   bool cut_short = false;
-  {
+  if (!anew) {
     QFile existing(path);
     if (existing.size() > 0 && existing.open(QIODevice::ReadOnly) &&
         existing.seek(existing.size() - 1)) {
@@ -186,8 +189,9 @@ bool ManifestWriter::Open(const QString& path, QString* error) {
     }
   }
   file_.setFileName(path);
-  if (file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) &&
-      (!cut_short || file_.write("\n", 1) == 1)) {
+  const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                   (anew ? QIODevice::Truncate : QIODevice::Append);
+  if (file_.open(mode) && (!cut_short || file_.write("\n", 1) == 1)) {
     return true;
   }
   *error = file_.errorString();

@@ -40,6 +40,8 @@ struct Manifest {
   /// For a person: lines that are no manifest line or name a file outside the output folder, a
   /// manifest too large to read. Their inputs are rendered again.
   QStringList problems;
+  /// The whole file was ignored (too large, unreadable): the run starts it anew.
+  bool ignored = false;
 };
 
 /// The largest manifest read; a larger one is ignored (every input rendered again).
@@ -60,8 +62,9 @@ std::optional<ManifestLine> CurrentLine(const QString& input, const QString& out
 /// interleave within a line and a line reaches the system as soon as its output is in place.
 class ManifestWriter {
  public:
-  /// Opens (or creates) the manifest for appending; false with the reason in `error`.
-  bool Open(const QString& path, QString* error);
+  /// Opens (or creates) the manifest for appending, or empties it first when `anew`; false with
+  /// the reason in `error`.
+  bool Open(const QString& path, bool anew, QString* error);
   /// Appends one line; false with the reason in `error` (the output stays; a rerun renders it).
   bool Append(const ManifestLine& line, QString* error);
 
