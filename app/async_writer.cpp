@@ -13,10 +13,9 @@ AsyncWriter::~AsyncWriter() { WaitForDone(); }
 void AsyncWriter::Write(const QString& path, QByteArray bytes, CommitMode mode, Written written) {
   free_slots_.acquire();
   pool_.start([this, path, bytes = std::move(bytes), mode, written = std::move(written)]() mutable {
-    QString error;
-    const WriteResult result = WriteFileAtomically(path, bytes, mode, &error);
+    const Result<WriteResult> result = WriteFileAtomically(path, bytes, mode);
     bytes = QByteArray();  // freed before the slot is
-    written(result, error);
+    written(result);
     free_slots_.release();
   });
 }

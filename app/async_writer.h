@@ -17,8 +17,8 @@
 class AsyncWriter {
  public:
   /// Called on a writer thread once the file is written, kept (an existing file was not
-  /// replaced) or not written (error says why).
-  using Written = std::function<void(WriteResult result, const QString& error)>;
+  /// replaced) or not written (the failure says why).
+  using Written = std::function<void(const Result<WriteResult>& result)>;
 
   AsyncWriter(int threads, int max_pending);
   ~AsyncWriter();  ///< waits for every file

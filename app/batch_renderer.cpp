@@ -44,9 +44,17 @@ class Mailbox {
 };
 
 // What the writer made of one output.
-RenderOutcome WrittenOutcome(const QString& output, WriteResult result, const QString& error,
+RenderOutcome WrittenOutcome(const QString& output, const Result<WriteResult>& result,
                              const QString& note, qint64 milliseconds) {
-  switch (result) {
+  if (!result) {
+    RenderOutcome failed{false,
+                         QStringLiteral("cannot write %1: %2").arg(output, result.Why().detail),
+                         milliseconds,
+                         {}};
+    failed.failure = result.Why();
+    return failed;
+  }
+  switch (*result) {
     case WriteResult::kWritten:
       return {true, note, milliseconds, {}};
     case WriteResult::kKept:
@@ -55,10 +63,8 @@ RenderOutcome WrittenOutcome(const QString& output, WriteResult result, const QS
               QStringLiteral("its output %1 exists, kept (use --overwrite)").arg(output),
               milliseconds,
               {}};
-    case WriteResult::kFailed:
-      break;
   }
-  return {false, QStringLiteral("cannot write %1: %2").arg(output, error), milliseconds, {}};
+  return {};
 }
 
 }  // namespace
@@ -95,9 +101,9 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         writer.Write(job.output, std::move(rendered.bytes),
                      job.replace_existing ? CommitMode::kReplace : CommitMode::kKeepExisting,
                      [&mailbox, index, output = job.output, timer, note = rendered.note,
-                      photo = rendered.photo](WriteResult result, const QString& error) {
+                      photo = rendered.photo](const Result<WriteResult>& result) {
                        RenderOutcome outcome =
-                           WrittenOutcome(output, result, error, note, timer.elapsed());
+                           WrittenOutcome(output, result, note, timer.elapsed());
                        outcome.photo = photo;
                        mailbox.Post(index, std::move(outcome));
                      });

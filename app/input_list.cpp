@@ -5,6 +5,8 @@
 #include <QFile>
 #include <cstdio>
 
+#include "engine/image_codec.h"
+
 QStringList ParseInputList(const QByteArray& text) {
   QStringList paths;
   for (QByteArray line : text.split('\n')) {
@@ -14,19 +16,18 @@ QStringList ParseInputList(const QByteArray& text) {
   return paths;
 }
 
-std::optional<QStringList> ReadInputList(const QString& path, QString* reason) {
-  const bool from_stdin = path == QLatin1String("-");
-  QFile file(from_stdin ? QString() : path);
-  const bool opened =
-      from_stdin ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-  if (!opened) {
-    *reason = file.errorString();
-    return std::nullopt;
+Result<QStringList> ReadInputList(const QString& path) {
+  if (path != QLatin1String("-")) {
+    const Result<QByteArray> text = ReadFileWithReason(path);
+    if (!text) return text.Why();
+    return ParseInputList(*text);
   }
+  QFile file;
+  if (!file.open(stdin, QIODevice::ReadOnly))
+    return Failure{FailureKind::kIo, 0, file.errorString()};
   const QByteArray text = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    *reason = file.errorString();
-    return std::nullopt;
+    return Failure{FailureKind::kIo, 0, file.errorString()};
   }
   return ParseInputList(text);
 }

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QIODevice>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "app/encoding_option.h"
@@ -65,12 +66,14 @@ std::variant<ParsedCommand, int> ParseFixed(const QStringList& arguments, Comman
 
 std::optional<QVector<LayerRow>> Read(const QString& path, LayerFileEncoding encoding,
                                       CommandStreams& streams) {
-  QString reason;
   QString notice;
-  std::optional<QVector<LayerRow>> rows = ReadLayerFile(path, encoding, &reason, &notice);
-  if (!rows) streams.err << path << ": " << reason << '\n';
+  Result<QVector<LayerRow>> rows = ReadLayerFile(path, encoding, &notice);
+  if (!rows) {
+    streams.err << path << ": " << rows.Why().detail << '\n';
+    return std::nullopt;
+  }
   if (!notice.isEmpty()) streams.err << path << ": " << notice << '\n';
-  return rows;
+  return std::move(*rows);
 }
 
 // Writes the text to the standard output and makes sure it got there: a full disk or a closed
@@ -131,9 +134,8 @@ int RunConvertCommand(const QStringList& arguments, CommandStreams& streams) {
   }
   const std::optional<QVector<LayerRow>> rows = Read(paths[0], command.encoding, streams);
   if (!rows) return kExitFailed;
-  QString reason;
-  if (!WriteLayerFile(*rows, paths[1], &reason)) {
-    streams.err << paths[1] << ": " << reason << '\n';
+  if (const Result<void> written = WriteLayerFile(*rows, paths[1]); !written) {
+    streams.err << paths[1] << ": " << written.Why().detail << '\n';
     return kExitFailed;
   }
   return kExitDone;

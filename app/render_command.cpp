@@ -95,10 +95,9 @@ std::optional<int> CompleteInputs(RenderOptions& options, CommandStreams& stream
                         QString());
   }
   if (options.inputs_from.isEmpty()) return std::nullopt;
-  QString reason;
-  const std::optional<QStringList> listed = ReadInputList(options.inputs_from, &reason);
+  const Result<QStringList> listed = ReadInputList(options.inputs_from);
   if (!listed) {
-    streams.err << options.inputs_from << ": " << reason << '\n';
+    streams.err << options.inputs_from << ": " << listed.Why().detail << '\n';
     return kExitFailed;
   }
   options.inputs += *listed;
@@ -108,12 +107,11 @@ std::optional<int> CompleteInputs(RenderOptions& options, CommandStreams& stream
 // The layer list read, its pictures found and every layer prepared; null, with the reasons on
 // stderr, when the list cannot be read or a layer would draw nothing. Sets the stamp record.
 std::unique_ptr<PreparedLayers> LoadLayers(RenderOptions& options, CommandStreams& streams) {
-  QString reason;
   QString notice;
-  const std::optional<QVector<LayerRow>> rows =
-      ReadLayerFile(options.layers_path, options.layers_encoding, &reason, &notice);
+  const Result<QVector<LayerRow>> rows =
+      ReadLayerFile(options.layers_path, options.layers_encoding, &notice);
   if (!rows) {
-    streams.err << options.layers_path << ": " << reason << '\n';
+    streams.err << options.layers_path << ": " << rows.Why().detail << '\n';
     return nullptr;
   }
   if (!notice.isEmpty()) streams.err << options.layers_path << ": " << notice << '\n';

@@ -23,19 +23,25 @@ quint64 RandomKeyOfPath(const QString& path) {
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory,
                                ScratchMemory* scratch) {
-  const StampedOutput output = StampImageFile(
+  const Result<StampedOutput> stamped = StampImageFile(
       {job.input, job.format, job.number, strict, job.restamp, RandomKeyOfPath(job.input)}, layers,
       encoding, memory, scratch);
+  if (!stamped) {
+    RenderOutcome failed{false, stamped.Why().detail, 0, {}};
+    failed.failure = stamped.Why();
+    return failed;
+  }
+  const StampedOutput& output = *stamped;
   if (output.already_stamped) {
     RenderOutcome skipped{false, QStringLiteral("already stamped with this list"), 0, {}};
     skipped.already_stamped = true;
     return skipped;
   }
   const QString cut = CutMarksNote(layers.Sources(), output.cut);
-  if (output.bytes.isEmpty()) {
-    return {false, output.failure.isEmpty() ? cut : output.failure, 0, {}, false, output.photo};
-  }
+  if (output.bytes.isEmpty()) return {false, cut, 0, {}};
   QStringList notes = output.notes;
   if (!cut.isEmpty()) notes.prepend(cut);
-  return {false, notes.join(QStringLiteral("; ")), 0, output.bytes, false, output.photo};
+  RenderOutcome rendered{false, notes.join(QStringLiteral("; ")), 0, output.bytes};
+  rendered.photo = output.photo;
+  return rendered;
 }

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "app/render_plan.h"
+#include "engine/failure.h"
 #include "engine/template_layers.h"
 
 class CanvasMemory;
@@ -22,6 +24,9 @@ struct RenderOutcome {
   QByteArray bytes;       ///< the encoded output until it is written
   /// The input carries the record of being stamped with this list; nothing was rendered.
   bool already_stamped = false;
+  /// Why the job failed to read, stamp, encode or write (the note carries its words); nothing
+  /// for a written, kept or skipped output and for a layer that stopped a strict run.
+  std::optional<Failure> failure = std::nullopt;
   /// The photo as its caption templates were filled in (the manifest records their texts).
   TemplatePhoto photo{};
 };

@@ -94,7 +94,7 @@ int ImportChild(const QString& path) {
   const QString text = QString::fromUtf8(file.readAll());
   QElapsedTimer timer;
   timer.start();
-  const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
+  const Result<QVector<LayerRow>> rows = ParseLayerJson(text);
   const qint64 elapsed = timer.elapsed();
   std::printf("%lld %lld %lld\n", static_cast<long long>(elapsed),
               static_cast<long long>(OwnPeakRss().value_or(0)),
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   const BenchTiming write = Measure(kRuns, [&] { written = document.ToText(); });
   table.AddTime("write: JsonDocument::ToText", write, Throughput(bytes, write));
 
-  std::optional<QVector<LayerRow>> imported;
+  std::optional<Result<QVector<LayerRow>>> imported;
   const BenchTiming import = Measure(kRuns, [&] { imported = ParseLayerJson(text); });
   table.AddTime("import: text to rows (ParseLayerJson)", import, Throughput(bytes, import));
 
@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
   table.AddTime("command script (CommandScriptText)", script_time,
                 Megabytes(script.toUtf8().size()));
 
-  const bool round_trip = parsed && written == text && imported && imported->size() == rows.size();
+  const bool round_trip =
+      parsed && written == text && imported && *imported && (*imported)->size() == rows.size();
   table.AddNote("round trip", round_trip ? QStringLiteral("identical") : QStringLiteral("DIFFERS"));
   table.Print();
   if (!round_trip) {

@@ -27,12 +27,12 @@ class BackgroundSaver : public QObject {
   void WaitForIdle();
 
  signals:
-  /// The save ended, on the window's thread; `problem` is empty on success, else says why.
-  void Finished(const QString& path, const QString& problem);
+  /// The save ended, on the window's thread; a failure says why.
+  void Finished(const QString& path, const Result<void>& result);
 
  private:
   QThreadPool pool_;  ///< the saves run here, one at a time
-  QFutureWatcher<QString> watcher_;
+  QFutureWatcher<Result<void>> watcher_;
   QString path_;
   bool busy_ = false;
 };

@@ -92,13 +92,14 @@ void PictureSaveFlow::Save(const PictureSaveRequest& request) {
 
 void PictureSaveFlow::WaitForIdle() { saver_->WaitForIdle(); }
 
-void PictureSaveFlow::Finish(const QString& path, const QString& problem) {
+void PictureSaveFlow::Finish(const QString& path, const Result<void>& result) {
   progress_->setRange(0, 100);
-  progress_->setValue(problem.isEmpty() ? 100 : 0);
+  progress_->setValue(result ? 100 : 0);
   window_->unsetCursor();
-  if (problem.isEmpty()) {
+  if (result) {
     messages_.ShowMessage(UiText("图片已保存：%1").arg(path), UiText("成功"));
   } else {
-    messages_.ShowMessage(UiText("无法保存图片 %1：%2").arg(path, problem), UiText("出错了"));
+    messages_.ShowMessage(UiText("无法保存图片 %1：%2").arg(path, result.Why().detail),
+                          UiText("出错了"));
   }
 }

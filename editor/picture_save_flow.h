@@ -9,6 +9,7 @@
 
 #include "engine/image_metadata.h"
 #include "engine/pass_input.h"
+#include "engine/result.h"
 
 class BackgroundSaver;
 class FileChooser;
@@ -57,7 +58,7 @@ class PictureSaveFlow : public QObject {
   void FolderChosen(const QString& folder);
 
  private:
-  void Finish(const QString& path, const QString& problem);
+  void Finish(const QString& path, const Result<void>& result);
 
   FileChooser& chooser_;
   MessageSink& messages_;

@@ -8,7 +8,7 @@
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
 
-QString SaveStampedPicture(const PictureSaveJob& job) {
+Result<void> SaveStampedPicture(const PictureSaveJob& job) {
   const PreparedLayers layers(job.layers);
   OutputEncoding encoding;
   encoding.quality = kWindowSaveJpegQuality;
@@ -17,12 +17,10 @@ QString SaveStampedPicture(const PictureSaveJob& job) {
   request.input = job.main_path;
   request.format = job.format;
   request.restamp = true;  // asked for by hand
-  const StampedOutput output = StampImageFile(request, layers, encoding);
-  if (output.bytes.isEmpty()) return output.failure;
-  QString error;
-  if (WriteFileAtomically(job.path, output.bytes, CommitMode::kReplace, &error) !=
-      WriteResult::kWritten) {
-    return error;
-  }
+  const Result<StampedOutput> output = StampImageFile(request, layers, encoding);
+  if (!output) return output.Why();
+  const Result<WriteResult> written =
+      WriteFileAtomically(job.path, output->bytes, CommitMode::kReplace);
+  if (!written) return written.Why();
   return {};
 }

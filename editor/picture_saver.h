@@ -7,6 +7,7 @@
 
 #include "engine/image_encoder.h"
 #include "engine/pass_input.h"
+#include "engine/result.h"
 
 /// One save of the window: the main image stamped with the layers and written to `path`.
 struct PictureSaveJob {
@@ -22,5 +23,5 @@ struct PictureSaveJob {
 /// main image's colour profile and metadata and the job's stamp record (also over a main image
 /// that carries one already), then writes it to a temporary file renamed into
 /// place, so a failed write leaves any existing file as it was. Safe off the window's thread.
-/// Returns empty text on success, else the reason (in English, as the engine gives it).
-QString SaveStampedPicture(const PictureSaveJob& job);
+/// A failure says why (in English, as the engine gives it).
+Result<void> SaveStampedPicture(const PictureSaveJob& job);

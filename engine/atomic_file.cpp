@@ -12,18 +12,8 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-QString SystemReason(int error_number) {
-  return QString::fromLocal8Bit(std::strerror(error_number));
-}
-
-WriteResult Fail(QString* error, const QString& reason) {
-  if (error) *error = reason;
-  return WriteResult::kFailed;
-}
 
 // The file a write to `path` lands in: a symbolic link's final target, so the link stays a link.
 QString FileBehind(const QString& path) {
@@ -68,41 +58,41 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-WriteResult CommitTemporaryFile(const QString& temporary, const QString& target, CommitMode mode,
-                                QString* error) {
+Result<WriteResult> CommitTemporaryFile(const QString& temporary, const QString& target,
+                                        CommitMode mode) {
   const QByteArray from = QFile::encodeName(temporary);
   const QByteArray to = QFile::encodeName(target);
   if (mode == CommitMode::kReplace) {
     if (::rename(from.constData(), to.constData()) == 0) return WriteResult::kWritten;
-    return Fail(error, SystemReason(errno));
+    return SystemFailure(errno);
   }
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
     return WriteResult::kWritten;
   }
   if (errno == EEXIST) return WriteResult::kKept;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-    return Fail(error, SystemReason(errno));
+    return SystemFailure(errno);
   }
   // A file system without the no-replace rename: a hard link never replaces either.
   if (::link(from.constData(), to.constData()) != 0) {
     if (errno == EEXIST) return WriteResult::kKept;
-    return Fail(error, SystemReason(errno));
+    return SystemFailure(errno);
   }
   ::unlink(from.constData());
   return WriteResult::kWritten;
 }
 
-WriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes, CommitMode mode,
-                                QString* error) {
+Result<WriteResult> WriteFileAtomically(const QString& path, const QByteArray& bytes,
+                                        CommitMode mode) {
   const QString file = FileBehind(path);
   struct stat existing {};
   const bool replaces = ::stat(QFile::encodeName(file).constData(), &existing) == 0;
-  if (replaces && S_ISDIR(existing.st_mode)) return Fail(error, SystemReason(EISDIR));
+  if (replaces && S_ISDIR(existing.st_mode)) return SystemFailure(EISDIR);
   if (replaces && mode == CommitMode::kKeepExisting) return WriteResult::kKept;
 
   QString temporary;
   const int fd = CreateTemporaryBeside(file, &temporary);
-  if (fd < 0) return Fail(error, SystemReason(errno));
+  if (fd < 0) return SystemFailure(errno);
   // The data is on disk before the name points at it; close() can report a failed write too.
   int failure = 0;
   if (!WriteAll(fd, bytes) || (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) ||
@@ -112,9 +102,9 @@ WriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes, Co
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure != 0) {
     QFile::remove(temporary);
-    return Fail(error, SystemReason(failure));
+    return SystemFailure(failure);
   }
-  const WriteResult result = CommitTemporaryFile(temporary, file, mode, error);
-  if (result != WriteResult::kWritten) QFile::remove(temporary);
+  Result<WriteResult> result = CommitTemporaryFile(temporary, file, mode);
+  if (!result || *result != WriteResult::kWritten) QFile::remove(temporary);
   return result;
 }

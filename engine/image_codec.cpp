@@ -2,17 +2,25 @@
 // Copyright 2026 the Imarok authors
 #include "engine/image_codec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <cerrno>
+#include <limits>
+#include <optional>
 
 #include "engine/gif_data_check.h"
 #include "engine/heif_reader.h"
 #include "engine/ico_size.h"
 #include "engine/image_data_check.h"
+#include "engine/image_format_support.h"
 #include "engine/jpeg_pixels.h"
 
 namespace {
@@ -54,7 +62,12 @@ QImage UprightJpegPixels(QImageReader& reader, const QByteArray& bytes, CanvasMe
   return DecodeJpegPixels(bytes, memory);
 }
 
-DecodedImage Failed(DecodeFailure failure) { return {QImage(), failure}; }
+Failure Truncated() {
+  return {FailureKind::kTruncated, 0,
+          QStringLiteral("truncated: the file ends before its image data does")};
+}
+
+Failure TooLarge() { return {FailureKind::kTooLarge, 0, QStringLiteral("too large to decode")}; }
 
 bool IsJpegData(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
 
@@ -72,8 +85,8 @@ QImage WholeJpegPixels(QImageReader& reader, const QByteArray& bytes, CanvasMemo
   return SizeAcceptable(image.size()) ? image : QImage();
 }
 
-DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr) {
-  if (bytes.isEmpty()) return Failed(DecodeFailure::kNotAnImage);
+Result<QImage> DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr) {
+  if (bytes.isEmpty()) return UnreadableImage(bytes);
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -83,32 +96,54 @@ DecodedImage DecodeData(const QByteArray& bytes, CanvasMemory* memory = nullptr)
   const bool jpeg = IsJpegData(bytes);
   if (jpeg) {
     QImage image = WholeJpegPixels(reader, bytes, memory);
-    if (!image.isNull()) return {std::move(image), DecodeFailure::kNone};
+    if (!image.isNull()) return image;
   }
   switch (CheckImageData(bytes)) {
     case ImageDataVerdict::kTruncated:
-      return Failed(DecodeFailure::kTruncated);
+      return Truncated();
     case ImageDataVerdict::kOversizedChunk:
-      return Failed(DecodeFailure::kTooLarge);
+      return TooLarge();
     case ImageDataVerdict::kPlausible:
       break;
   }
   const QSize size = DeclaredSize(reader, bytes);
   // Formats that cannot tell their size up front still meet Qt's allocation limit.
-  if (size.isValid() && !SizeAcceptable(size)) return Failed(DecodeFailure::kTooLarge);
+  if (size.isValid() && !SizeAcceptable(size)) return TooLarge();
   // A JPEG the direct decode refused goes to Qt's reader, which says what it can of it.
   QImage image = jpeg ? QImage() : UprightJpegPixels(reader, bytes, memory);
   if (image.isNull()) image = reader.read();
   // HEIC and AVIF: Qt has no reader for them.
   if (image.isNull() && IsHeif(bytes)) image = DecodeHeif(bytes, kMaxDecodePixels);
-  if (image.isNull()) return Failed(DecodeFailure::kNotAnImage);
-  if (!SizeAcceptable(image.size())) return Failed(DecodeFailure::kTooLarge);
-  return {std::move(image), DecodeFailure::kNone};
+  if (image.isNull()) return UnreadableImage(bytes);
+  if (!SizeAcceptable(image.size())) return TooLarge();
+  return image;
 }
 
 // The content of an open file, read whole: mapping it would cost a mapping, faults and an
-// unmapping (which interrupts the other threads of the batch) for every photo.
-QByteArray FileContent(QFile& file) { return file.readAll(); }
+// unmapping (which interrupts the other threads of the batch) for every photo. Nothing, with
+// errno set, when a read fails.
+std::optional<QByteArray> FileContent(int fd) {
+  struct stat info {};
+  // One byte more than the file holds, so that the read which finds its end needs no more room.
+  qsizetype capacity = 64 * 1024;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      info.st_size < std::numeric_limits<qsizetype>::max() / 2) {
+    capacity = static_cast<qsizetype>(info.st_size) + 1;
+  }
+  QByteArray bytes(capacity, Qt::Uninitialized);
+  qsizetype filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got =
+        ::read(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.truncate(filled);
+  return bytes;
+}
 
 // zlib level 1. QImageWriter takes PNG compression as 0..100 and gives zlib value × 9 / 91.
 // On photos, level 1 encodes about six times faster than Qt's default (level 6) for a file
@@ -158,19 +193,24 @@ QSize ProbeData(const QByteArray& bytes) {
 
 void SetImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMb); }
 
-QImage DecodeImageBytes(const QByteArray& bytes) { return DecodeData(bytes).image; }
+QImage DecodeImageBytes(const QByteArray& bytes) {
+  Result<QImage> decoded = DecodeData(bytes);
+  return decoded ? std::move(*decoded) : QImage();
+}
 
-QImage DecodeImageFile(const QString& path) { return DecodeImageFileWithReason(path).image; }
+QImage DecodeImageFile(const QString& path) {
+  Result<QImage> decoded = DecodeImageFileWithReason(path);
+  return decoded ? std::move(*decoded) : QImage();
+}
 
-DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory) {
+Result<QImage> DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory) {
   return DecodeData(bytes, memory);
 }
 
-DecodedImage DecodeImageFileWithReason(const QString& path) {
-  if (path.isEmpty()) return Failed(DecodeFailure::kUnreadable);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Failed(DecodeFailure::kUnreadable);
-  return DecodeData(FileContent(file));
+Result<QImage> DecodeImageFileWithReason(const QString& path) {
+  const Result<QByteArray> bytes = ReadFileWithReason(path);
+  if (!bytes) return bytes.Why();
+  return DecodeData(*bytes);
 }
 
 QByteArray BitmapToPng(const QImage& image) {
@@ -210,8 +250,26 @@ int ProbeImageHeight(const QByteArray& source) {
 }
 
 QByteArray ReadFileBytes(const QString& path) {
-  if (path.isEmpty()) return {};
+  Result<QByteArray> bytes = ReadFileWithReason(path);
+  return bytes ? std::move(*bytes) : QByteArray();
+}
+
+Result<QByteArray> ReadFileWithReason(const QString& path) {
+  std::optional<QByteArray> bytes;
+  int error_number = ENOENT;
+  if (!path.isEmpty()) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      bytes = FileContent(fd);
+      error_number = errno;
+      ::close(fd);
+    } else {
+      error_number = errno;
+    }
+  }
+  if (bytes) return std::move(*bytes);
+  Failure failure = SystemFailure(error_number);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+  if (!file.open(QIODevice::ReadOnly)) failure.detail = file.errorString();
+  return failure;
 }

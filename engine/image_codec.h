@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include "engine/result.h"
+
 class CanvasMemory;
 
 /// Conversions between encoded image bytes and decoded images. Stateless; safe on any thread.
@@ -21,21 +23,6 @@ inline constexpr int kImageAllocationLimitMb = 1536;
 /// ConfigureProcess (engine/process_setup.h). Without it, images above 256 MB fail to decode.
 void SetImageAllocationLimit();
 
-/// Why an image did not decode.
-enum class DecodeFailure {
-  kNone,
-  kUnreadable,  ///< the file cannot be opened
-  kNotAnImage,  ///< empty, or no image any decoder reads
-  kTooLarge,    ///< more than kMaxDecodePixels, or metadata far beyond what its pixels need
-  kTruncated,   ///< the data ends before the image does, or is far too small for its size
-};
-
-/// A decoded image, or a null image and why.
-struct DecodedImage {
-  QImage image;
-  DecodeFailure failure = DecodeFailure::kNone;
-};
-
 /// Decodes PNG, JPEG or any format Qt reads, with the EXIF orientation applied (upright).
 /// Damaged PNG, JPEG and GIF data is refused before any pixel is allocated (see
 /// CheckImageData). Returns a null image for empty, undecodable, truncated or oversized input.
@@ -44,10 +31,13 @@ QImage DecodeImageBytes(const QByteArray& bytes);
 /// Decodes the file at path as DecodeImageBytes does; a null image when it cannot be read.
 QImage DecodeImageFile(const QString& path);
 
-/// DecodeImageBytes and DecodeImageFile with the reason of a failure.
+/// DecodeImageBytes and DecodeImageFile with the reason of a failure: kNotAnImage or
+/// kCodecMissing (the text of UnreadableImage), kTruncated (the data ends before the image does,
+/// or is far too small for its size), kTooLarge (more than kMaxDecodePixels, or metadata far
+/// beyond what its pixels need), or for a file the failure of ReadFileWithReason.
 /// With `memory`, a colour JPEG is decoded into memory from it (see CanvasMemory).
-DecodedImage DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory = nullptr);
-DecodedImage DecodeImageFileWithReason(const QString& path);
+Result<QImage> DecodeImageBytesWithReason(const QByteArray& bytes, CanvasMemory* memory = nullptr);
+Result<QImage> DecodeImageFileWithReason(const QString& path);
 
 /// Encodes as PNG; empty bytes for a null image or a failed write.
 QByteArray BitmapToPng(const QImage& image);
@@ -69,3 +59,8 @@ int ProbeImageHeight(const QByteArray& source);
 
 /// The whole content of a file; empty when the path is empty or the file cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+
+/// The whole content of a file, or the system's failure to open or read it: its errno and kind
+/// (kNoSuchFile for an empty path), in Qt's words for it (QFile::errorString, as the command line
+/// and the window have always shown them).
+Result<QByteArray> ReadFileWithReason(const QString& path);

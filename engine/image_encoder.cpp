@@ -6,6 +6,7 @@
 #include <QColorSpace>
 #include <QImageWriter>
 #include <optional>
+#include <utility>
 
 #include "engine/image_codec.h"
 #include "engine/jpeg_writer.h"
@@ -30,14 +31,22 @@ QImage WithoutMetadataText(const QImage& image, bool strip_all) {
   return result;
 }
 
-QByteArray WriteWithQt(const QImage& image, const char* format, int quality, int compression) {
+Failure NotEncoded(FailureKind kind = FailureKind::kNotEncoded) {
+  return {kind, 0, QStringLiteral("cannot be encoded")};
+}
+
+Result<QByteArray> WriteWithQt(const QImage& image, const char* format, int quality,
+                               int compression) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   if (quality >= 0) writer.setQuality(quality);
   if (compression >= 0) writer.setCompression(compression);
-  return writer.write(image) ? bytes : QByteArray();
+  if (writer.write(image) && !bytes.isEmpty()) return bytes;
+  return NotEncoded(writer.error() == QImageWriter::UnsupportedFormatError
+                        ? FailureKind::kCodecMissing
+                        : FailureKind::kNotEncoded);
 }
 
 // A view of the image's pixels (no copy) that states the resolution, where it states another;
@@ -58,7 +67,7 @@ QImage WithResolution(const QImage& image, const std::optional<ImageResolution>&
   return view;
 }
 
-QByteArray WriteJpegOf(const QImage& image, const EncodeOptions& options, QString* error) {
+Result<QByteArray> WriteJpegOf(const QImage& image, const EncodeOptions& options) {
   JpegWriteSettings settings;
   settings.quality = options.quality;
   settings.subsampling = options.subsampling;
@@ -70,15 +79,18 @@ QByteArray WriteJpegOf(const QImage& image, const EncodeOptions& options, QStrin
     }
   }
   return WriteJpeg(options.may_be_transparent ? FlattenOnWhite(image) : image, settings,
-                   options.scratch, error);
+                   options.scratch);
 }
 
-QByteArray WritePixels(const QImage& image, const EncodeOptions& options, QString* error) {
+Result<QByteArray> WritePixels(const QImage& image, const EncodeOptions& options) {
   switch (options.format) {
-    case ImageFormat::kPng:
-      return BitmapToPng(WithResolution(image, options.metadata.resolution));
+    case ImageFormat::kPng: {
+      QByteArray png = BitmapToPng(WithResolution(image, options.metadata.resolution));
+      if (png.isEmpty()) return NotEncoded();
+      return png;
+    }
     case ImageFormat::kJpeg:
-      return WriteJpegOf(image, options, error);
+      return WriteJpegOf(image, options);
     case ImageFormat::kWebp:
       return WriteWithQt(image, "webp", options.quality, -1);
     case ImageFormat::kTiff: {
@@ -89,34 +101,31 @@ QByteArray WritePixels(const QImage& image, const EncodeOptions& options, QStrin
     case ImageFormat::kBmp:
       return WriteWithQt(options.may_be_transparent ? FlattenOnWhite(image) : image, "bmp", -1, -1);
   }
-  return {};
+  return NotEncoded();
 }
 
 }  // namespace
 
-EncodedImage EncodeImage(const QImage& image, const EncodeOptions& options) {
-  EncodedImage encoded;
+Result<EncodedImage> EncodeImage(const QImage& image, const EncodeOptions& options) {
   if (image.isNull()) {
-    encoded.error = QStringLiteral("no image to encode");
-    return encoded;
+    return Failure{FailureKind::kNotAnImage, 0, QStringLiteral("no image to encode")};
   }
   const bool strip_text = options.choice.strip_metadata;
   const QImage source = image.textKeys().isEmpty() ? image : WithoutMetadataText(image, strip_text);
-  encoded.bytes = WritePixels(source, options, &encoded.error);
-  if (encoded.bytes.isEmpty()) {
-    if (encoded.error.isEmpty()) encoded.error = QStringLiteral("cannot be encoded");
-    return encoded;
-  }
+  Result<QByteArray> pixels = WritePixels(source, options);
+  if (!pixels) return pixels.Why();
+  EncodedImage encoded;
+  encoded.bytes = std::move(*pixels);
   if (options.format == ImageFormat::kBmp) return encoded;  // BMP holds no metadata
 
   // Qt's writers write the colour profile themselves; the JPEG encoder does not.
   const QColorSpace& space = image.colorSpace();
   const QByteArray icc =
       options.format == ImageFormat::kJpeg && space.isValid() ? space.iccProfile() : QByteArray();
-  QString reason;
-  if (!EmbedImageMetadata(encoded.bytes, options.metadata, icc, image.size(), options.choice,
-                          &reason)) {
-    encoded.notes << QStringLiteral("written without its metadata (%1)").arg(reason);
+  const Result<void> embedded =
+      EmbedImageMetadata(encoded.bytes, options.metadata, icc, image.size(), options.choice);
+  if (!embedded) {
+    encoded.notes << QStringLiteral("written without its metadata (%1)").arg(embedded.Why().detail);
   }
   // The comments and makers' segments go in last: the metadata step would move a comment and
   // end it with a zero byte.

@@ -10,6 +10,7 @@
 #include "engine/image_metadata.h"
 #include "engine/jpeg_quality.h"
 #include "engine/large_memory.h"
+#include "engine/result.h"
 
 /// The encoded forms an image is written in.
 enum class ImageFormat { kPng, kJpeg, kWebp, kTiff, kBmp };
@@ -36,10 +37,9 @@ struct EncodeOptions {
   ScratchMemory* scratch = nullptr;
 };
 
-/// The encoded bytes, or why there are none; notes name what was left out of a written image.
+/// The encoded bytes; notes name what was left out of the written image.
 struct EncodedImage {
-  QByteArray bytes;  ///< empty when encoding failed
-  QString error;
+  QByteArray bytes;
   QStringList notes;
 };
 
@@ -48,8 +48,10 @@ struct EncodedImage {
 /// pHYs, TIFF's resolution tags, WebP's EXIF), and for JPEG the input's comments and segments.
 /// Stripping keeps the profile and the resolution only. An image with transparent parts is laid
 /// on white for JPEG and BMP. Metadata that cannot be written leaves the image written without
-/// it, with a note. Safe on any thread.
-EncodedImage EncodeImage(const QImage& image, const EncodeOptions& options);
+/// it, with a note. A failure when the image cannot be encoded at all: kNotAnImage for a null
+/// image, kCodecMissing where no writer for the format is installed, else
+/// the encoder's kind. Safe on any thread.
+Result<EncodedImage> EncodeImage(const QImage& image, const EncodeOptions& options);
 
 /// The format a file name's suffix names (png, jpg, jpeg, webp, tif, tiff, bmp); false for others.
 bool FormatOfSuffix(const QString& suffix, ImageFormat* format);

@@ -31,23 +31,28 @@ const KnownFormat* Sniff(const QByteArray& head) {
 
 }  // namespace
 
-QString UnreadableImageReason(const QByteArray& encoded) {
+Failure UnreadableImage(const QByteArray& encoded) {
   const QByteArray head = encoded.left(16);
   if (IsHeif(head)) {
     const QString missing = HeifCodecMissing(head);
     if (!missing.isEmpty()) {
-      return missing + QStringLiteral(": reading it needs the package libheif1 with its codecs");
+      return {FailureKind::kCodecMissing, 0,
+              missing + QStringLiteral(": reading it needs the package libheif1 with its codecs")};
     }
-    return QStringLiteral("a HEIF image that cannot be decoded (damaged, or larger than allowed)");
+    return {
+        FailureKind::kNotAnImage, 0,
+        QStringLiteral("a HEIF image that cannot be decoded (damaged, or larger than allowed)")};
   }
   const KnownFormat* format = Sniff(head);
   if (format && !QImageReader::supportedImageFormats().contains(format->reader)) {
-    return QStringLiteral("a %1 image: reading it needs the package %2")
-        .arg(QLatin1String(format->name), QLatin1String(format->package));
+    return {FailureKind::kCodecMissing, 0,
+            QStringLiteral("a %1 image: reading it needs the package %2")
+                .arg(QLatin1String(format->name), QLatin1String(format->package))};
   }
   if (format) {
-    return QStringLiteral("cannot be read as an image (a damaged %1 file, or larger than allowed)")
-        .arg(QLatin1String(format->name));
+    return {FailureKind::kNotAnImage, 0,
+            QStringLiteral("cannot be read as an image (a damaged %1 file, or larger than allowed)")
+                .arg(QLatin1String(format->name))};
   }
-  return QStringLiteral("cannot be read as an image");
+  return {FailureKind::kNotAnImage, 0, QStringLiteral("cannot be read as an image")};
 }

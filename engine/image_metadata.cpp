@@ -7,10 +7,12 @@
 #include <QImageReader>
 #include <QVector>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exiv2/bmffimage.hpp>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
+#include <new>
 #include <string>
 
 struct ImageMetadata::Blocks {
@@ -397,15 +399,16 @@ ImageMetadata ReadImageMetadata(const QByteArray& encoded) {
   return metadata;
 }
 
-bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
-                        const QSize& size, const MetadataChoice& choice, QString* error) {
+Result<void> EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata,
+                                const QByteArray& icc, const QSize& size,
+                                const MetadataChoice& choice) {
   const bool carry_blocks = metadata.blocks && !choice.strip_metadata;
   const bool stamp = !choice.stamp.list_digest.isEmpty() && !choice.strip_metadata;
   const bool has_resolution =
       metadata.resolution && metadata.resolution->unit != ResolutionUnit::kNone;
   // WebP keeps a resolution in its EXIF only.
   const bool webp_resolution = has_resolution && IsWebp(encoded);
-  if (!carry_blocks && icc.isEmpty() && !webp_resolution && !stamp) return true;
+  if (!carry_blocks && icc.isEmpty() && !webp_resolution && !stamp) return {};
   PrepareLibraryOnce();
   QStringList warnings;
   try {
@@ -441,10 +444,11 @@ bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, cons
     }
     target->writeMetadata();
     encoded = ReadAll(target->io());
-    return true;
+    return {};
+  } catch (const std::bad_alloc& failure) {
+    return Failure{FailureKind::kOutOfMemory, ENOMEM, QString::fromUtf8(failure.what())};
   } catch (const std::exception& failure) {
-    if (error) *error = QString::fromUtf8(failure.what());
-    return false;
+    return Failure{FailureKind::kNotEncoded, 0, QString::fromUtf8(failure.what())};
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/image_resolution.h"
 #include "engine/jpeg_segments.h"
+#include "engine/result.h"
 
 /// EXIF, XMP and IPTC of an image file, its resolution and a JPEG's own segments, as read, for
 /// outputs to carry. The ICC profile travels with the decoded QImage (its QColorSpace), not here.
@@ -80,8 +81,9 @@ std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key)
 /// `icc`, when not empty, is written as the colour profile; the choice's stamp record, when it
 /// has a digest and metadata is not stripped, is written over any the metadata carried. A WebP
 /// output gets the resolution in its EXIF where that holds none, stripped or not (it has no other
-/// place for it). The XMP that points to a gain map, which no output carries, is left out. False
-/// with a reason in `error`
-/// when the bytes cannot be rewritten; `encoded` is then unchanged. Safe on several threads.
-bool EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata, const QByteArray& icc,
-                        const QSize& size, const MetadataChoice& choice, QString* error);
+/// place for it). The XMP that points to a gain map, which no output carries, is left out. A
+/// failure (kNotEncoded with the metadata library's reason, or kOutOfMemory) when the bytes cannot
+/// be rewritten; `encoded` is then unchanged. Safe on several threads.
+Result<void> EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata,
+                                const QByteArray& icc, const QSize& size,
+                                const MetadataChoice& choice);

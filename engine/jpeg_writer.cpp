@@ -3,13 +3,18 @@
 #include "engine/jpeg_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/jpeg_error_jump.h"
 #include "engine/large_memory.h"
+
+// After jpeglib.h (from jpeg_error_jump.h), which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -93,16 +98,18 @@ bool Compress(jpeg_compress_struct& info, JpegErrorJump& error, const QImage& pi
   return true;
 }
 
-QString Reason(jpeg_compress_struct& info) {
+Failure Reason(jpeg_compress_struct& info) {
   char message[JMSG_LENGTH_MAX] = {};
   (*info.err->format_message)(reinterpret_cast<j_common_ptr>(&info), message);
-  return QString::fromLocal8Bit(message);
+  const bool memory = info.err->msg_code == JERR_OUT_OF_MEMORY;
+  return {memory ? FailureKind::kOutOfMemory : FailureKind::kNotEncoded, memory ? ENOMEM : 0,
+          QString::fromLocal8Bit(message)};
 }
 
 }  // namespace
 
-QByteArray WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
-                     ScratchMemory* scratch, QString* error) {
+Result<QByteArray> WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
+                             ScratchMemory* scratch) {
   QImage pixels = opaque;
   if (pixels.format() != QImage::Format_RGB32 &&
       pixels.format() != QImage::Format_ARGB32_Premultiplied &&
@@ -116,8 +123,7 @@ QByteArray WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
   const unsigned long capacity =
       Capacity(pixels, FactorsOf(settings.subsampling), settings.segments);
   if (capacity == 0) {
-    *error = QStringLiteral("too large to encode as JPEG");
-    return {};
+    return Failure{FailureKind::kTooLarge, 0, QStringLiteral("too large to encode as JPEG")};
   }
   QByteArray jpeg;
   unsigned char* const buffer = scratch ? scratch->Bytes(capacity) : nullptr;
@@ -138,16 +144,19 @@ QByteArray WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
   info.err = UseJpegErrorJump(jump);
   jpeg_create_compress(&info);
   const bool done = Compress(info, jump, pixels, settings, rows.data(), &out, &size);
-  if (!done) *error = Reason(info);
+  std::optional<Failure> failure;
+  if (!done) failure = Reason(info);
   jpeg_destroy_compress(&info);
-  if (!done) return {};
+  if (failure) return *failure;
   if (out != given) {
     // The bound was passed after all: the library moved the data into memory of its own.
     QByteArray moved(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
     std::free(out);
     return moved;
   }
-  if (jpeg.isNull()) return QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
+  if (jpeg.isNull()) {
+    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  }
   jpeg.resize(static_cast<qsizetype>(size));
   jpeg.squeeze();
   return jpeg;

@@ -11,6 +11,7 @@
 #include "engine/image_resolution.h"
 #include "engine/jpeg_quality.h"
 #include "engine/jpeg_segments.h"
+#include "engine/result.h"
 
 class ScratchMemory;
 
@@ -23,7 +24,8 @@ struct JpegWriteSettings {
 };
 
 /// Codes an opaque image as a baseline YCbCr JPEG (libjpeg-turbo) with a JFIF header. Writes into
-/// `scratch` when given and copies the bytes out (a batch keeps one per worker). Empty bytes with
-/// the library's reason in `error` on failure. Safe on several threads at once.
-QByteArray WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
-                     ScratchMemory* scratch, QString* error);
+/// `scratch` when given and copies the bytes out (a batch keeps one per worker). A failure is
+/// kNotEncoded with the library's reason (kOutOfMemory where it ran out). Safe on several threads
+/// at once.
+Result<QByteArray> WriteJpeg(const QImage& opaque, const JpegWriteSettings& settings,
+                             ScratchMemory* scratch);

@@ -2,7 +2,6 @@
 // Copyright 2026 the Imarok authors
 #include "engine/stamped_output.h"
 
-#include <QFileInfo>
 #include <optional>
 #include <utility>
 
@@ -16,19 +15,31 @@
 
 namespace {
 
-StampedOutput Failed(const QString& reason) {
-  StampedOutput output;
-  output.failure = reason;
-  return output;
+// The failure of reading the input, in the words the batch and the window have always given.
+Failure InputFailure(Failure failure) {
+  switch (failure.kind) {
+    case FailureKind::kNoSuchFile:
+      failure.detail = QStringLiteral("no such file");
+      break;
+    case FailureKind::kPermission:
+      failure.detail = QStringLiteral("cannot be opened");
+      break;
+    default:
+      failure.detail = UnreadableImage({}).detail;
+      break;
+  }
+  return failure;
 }
 
 }  // namespace
 
-StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
-                             const OutputEncoding& encoding, CanvasMemory* memory,
-                             ScratchMemory* scratch) {
+Result<StampedOutput> StampImageFile(const StampRequest& request, const PreparedLayers& layers,
+                                     const OutputEncoding& encoding, CanvasMemory* memory,
+                                     ScratchMemory* scratch) {
   // The file is read once: its metadata, pixels and JPEG coding all come from these bytes.
-  QByteArray input_bytes = ReadFileBytes(request.input);
+  Result<QByteArray> read = ReadFileWithReason(request.input);
+  if (!read) return InputFailure(read.Why());
+  QByteArray input_bytes = std::move(*read);
   ImageMetadata metadata = ReadImageMetadata(input_bytes);
   const QString& digest = encoding.metadata.stamp.list_digest;
   if (!request.restamp && !digest.isEmpty() && StampedListDigest(metadata) == digest) {
@@ -36,25 +47,11 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
     output.already_stamped = true;
     return output;
   }
-  DecodedImage decoded = DecodeImageBytesWithReason(input_bytes, memory);
-  switch (decoded.failure) {
-    case DecodeFailure::kNone:
-      break;
-    case DecodeFailure::kTruncated:
-      return Failed(QStringLiteral("truncated: the file ends before its image data does"));
-    case DecodeFailure::kTooLarge:
-      return Failed(QStringLiteral("too large to decode"));
-    case DecodeFailure::kUnreadable:
-    case DecodeFailure::kNotAnImage: {
-      const QFileInfo info(request.input);
-      if (!info.exists()) return Failed(QStringLiteral("no such file"));
-      if (!info.isReadable()) return Failed(QStringLiteral("cannot be opened"));
-      return Failed(UnreadableImageReason(input_bytes));
-    }
-  }
+  Result<QImage> decoded = DecodeImageBytesWithReason(input_bytes, memory);
+  if (!decoded) return decoded.Why();
   EncodeOptions options;
   options.format = request.format;
-  options.may_be_transparent = decoded.image.hasAlphaChannel();
+  options.may_be_transparent = decoded->hasAlphaChannel();
   options.choice = encoding.metadata;
   options.metadata = std::move(metadata);
   options.scratch = scratch;
@@ -63,11 +60,11 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   photo.index = request.number;
   photo.random_key = request.random_key;
   if (layers.HasTemplates()) {
-    photo.facts = ReadPhotoFacts(request.input, decoded.image.size(), options.metadata);
+    photo.facts = ReadPhotoFacts(request.input, decoded->size(), options.metadata);
   }
   StampedOutput output;
   output.photo = photo;
-  output.cut = layers.CutLayers(decoded.image.size(), photo);
+  output.cut = layers.CutLayers(decoded->size(), photo);
   if (request.stop_if_cut && !output.cut.isEmpty()) return output;
   // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
   std::optional<JpegCoding> input_coding;
@@ -78,16 +75,13 @@ StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& 
   options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
                                                                    : ChromaSubsampling::k444);
 
-  QImage canvas = MakeCanvas(std::move(decoded.image));  // converted in place, not copied
+  QImage canvas = MakeCanvas(std::move(*decoded));  // converted in place, not copied
   layers.Draw(canvas, photo);
 
-  EncodedImage encoded = EncodeImage(canvas, options);
-  if (encoded.bytes.isEmpty()) {
-    output.failure = encoded.error;
-    return output;
-  }
-  output.bytes = std::move(encoded.bytes);
-  output.notes = encoded.notes;
+  Result<EncodedImage> encoded = EncodeImage(canvas, options);
+  if (!encoded) return encoded.Why();
+  output.bytes = std::move(encoded->bytes);
+  output.notes = encoded->notes;
   for (const QString& dropped : options.metadata.dropped) {
     output.notes << QStringLiteral("left out %1").arg(dropped);
   }

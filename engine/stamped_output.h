@@ -9,6 +9,7 @@
 
 #include "engine/image_encoder.h"
 #include "engine/output_encoding.h"
+#include "engine/result.h"
 #include "engine/stamp_layout.h"
 #include "engine/template_layers.h"
 
@@ -31,10 +32,9 @@ struct StampRequest {
   quint64 random_key = 0;
 };
 
-/// The encoded output, or why there is none.
+/// The encoded output of a stamp that did not fail.
 struct StampedOutput {
-  QByteArray bytes;      ///< empty when stamping failed (or stopped at a cut layer)
-  QString failure;       ///< why there are no bytes, in English; empty when a cut layer stopped it
+  QByteArray bytes;      ///< empty when a cut layer stopped it, or the input was stamped already
   QVector<CutMark> cut;  ///< the layers the image shows less than half of, in layer order
   QStringList notes;     ///< remarks on the written image: metadata left out, in English
   /// The input carries the stamp record of this list already; nothing was drawn (no bytes).
@@ -50,7 +50,9 @@ struct StampedOutput {
 /// JPEG. An input whose stamp record names the encoding's list digest is left alone
 /// (`already_stamped`) unless the request restamps. The decoded image takes its memory from
 /// `memory` when given (one per thread), and the encoder writes into `scratch` when given (one per
-/// thread). Safe on several threads at once.
-StampedOutput StampImageFile(const StampRequest& request, const PreparedLayers& layers,
-                             const OutputEncoding& encoding, CanvasMemory* memory = nullptr,
-                             ScratchMemory* scratch = nullptr);
+/// thread). A failure says why there is no output, in English: the input cannot be read ("no such
+/// file", "cannot be opened"), decoded (DecodeImageBytesWithReason) or encoded (EncodeImage).
+/// Safe on several threads at once.
+Result<StampedOutput> StampImageFile(const StampRequest& request, const PreparedLayers& layers,
+                                     const OutputEncoding& encoding, CanvasMemory* memory = nullptr,
+                                     ScratchMemory* scratch = nullptr);

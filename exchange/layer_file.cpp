@@ -2,10 +2,10 @@
 // Copyright 2026 the Imarok authors
 #include "exchange/layer_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "engine/atomic_file.h"
+#include "engine/image_codec.h"
 #include "exchange/layer_json.h"
 #include "exchange/scheme_workbook.h"
 #include "exchange/xlsx_package.h"
@@ -19,41 +19,37 @@ LayerFileKind LayerFileKindOf(const QString& path) {
   return LayerFileKind::kUnknown;
 }
 
-std::optional<QVector<LayerRow>> ReadLayerFile(const QString& path, LayerFileEncoding encoding,
-                                               QString* error, QString* notice) {
+Result<QVector<LayerRow>> ReadLayerFile(const QString& path, LayerFileEncoding encoding,
+                                        QString* notice) {
   if (notice) notice->clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = file.errorString();
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.readAll();
-  file.close();
-  QString reason;
-  std::optional<QVector<LayerRow>> rows;
-  if (bytes.startsWith("PK\x03\x04") || IsOldBinaryWorkbook(bytes)) {
+  const Result<QByteArray> bytes = ReadFileWithReason(path);
+  if (!bytes) return bytes.Why();
+  if (bytes->startsWith("PK\x03\x04") || IsOldBinaryWorkbook(*bytes)) {
     QStringList unsaved_results;
-    rows = ReadSchemeWorkbook(path, &reason, &unsaved_results);
-    if (notice && !unsaved_results.isEmpty()) *notice = UnsavedResultsNote(unsaved_results);
-  } else if (const std::optional<QString> text = DecodeLayerFileText(bytes, encoding, &reason)) {
-    rows = ParseLayerJson(*text, &reason);
+    Result<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &unsaved_results);
+    if (rows && notice && !unsaved_results.isEmpty()) {
+      *notice = UnsavedResultsNote(unsaved_results);
+    }
+    return rows;
   }
-  if (!rows && error) {
-    *error = reason.isEmpty() ? QStringLiteral("not a layer list") : reason;
-  }
-  return rows;
+  const Result<QString> text = DecodeLayerFileText(*bytes, encoding);
+  if (!text) return text.Why();
+  return ParseLayerJson(*text);
 }
 
-bool WriteLayerFile(const QVector<LayerRow>& rows, const QString& path, QString* error) {
+Result<void> WriteLayerFile(const QVector<LayerRow>& rows, const QString& path) {
   switch (LayerFileKindOf(path)) {
     case LayerFileKind::kWorkbook:
-      return WriteSchemeWorkbook(rows, path, error);
-    case LayerFileKind::kJson:
-      return WriteFileAtomically(path, LayerJsonText(rows).toUtf8(), CommitMode::kReplace, error) ==
-             WriteResult::kWritten;
+      return WriteSchemeWorkbook(rows, path);
+    case LayerFileKind::kJson: {
+      const Result<WriteResult> written =
+          WriteFileAtomically(path, LayerJsonText(rows).toUtf8(), CommitMode::kReplace);
+      if (!written) return written.Why();
+      return {};
+    }
     case LayerFileKind::kUnknown:
       break;
   }
-  if (error) *error = QStringLiteral("the file name must end in .json or .zorv");
-  return false;
+  return Failure{FailureKind::kBadPath, 0,
+                 QStringLiteral("the file name must end in .json or .zorv")};
 }

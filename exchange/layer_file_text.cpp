@@ -3,6 +3,7 @@
 #include "exchange/layer_file_text.h"
 
 #include <QStringDecoder>
+#include <optional>
 
 namespace {
 
@@ -21,11 +22,9 @@ qsizetype FirstInvalidOffset(const QByteArray& bytes, qsizetype start, QStringDe
 
 }  // namespace
 
-std::optional<QString> DecodeLayerFileText(const QByteArray& bytes, LayerFileEncoding encoding,
-                                           QString* error) {
-  auto fail = [error](const QString& reason) {
-    if (error) *error = reason;
-    return std::nullopt;
+Result<QString> DecodeLayerFileText(const QByteArray& bytes, LayerFileEncoding encoding) {
+  auto fail = [](const QString& reason, FailureKind kind = FailureKind::kMalformed) {
+    return Failure{kind, 0, reason};
   };
   // Stateless: a sequence cut short at the end is an error, not a sequence awaiting more bytes.
   constexpr auto kStateless = QStringConverter::Flag::Stateless;
@@ -36,7 +35,9 @@ std::optional<QString> DecodeLayerFileText(const QByteArray& bytes, LayerFileEnc
   if (encoding == LayerFileEncoding::kGb18030) {
     decoder.emplace("GB18030", kStateless);
     feeder.emplace("GB18030");
-    if (!decoder->isValid()) return fail(QStringLiteral("GB 18030 text cannot be read here"));
+    if (!decoder->isValid()) {
+      return fail(QStringLiteral("GB 18030 text cannot be read here"), FailureKind::kCodecMissing);
+    }
     name = QStringLiteral("GB 18030");
   } else {
     const std::optional<QStringConverter::Encoding> by_mark =

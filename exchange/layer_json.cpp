@@ -111,10 +111,9 @@ QString LayerJsonText(const QVector<LayerRow>& rows) {
 namespace {
 
 // The rows of a layer JSON text, their layout cells as written (unchecked).
-std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* error) {
-  auto fail = [error](const QString& reason) {
-    if (error != nullptr) *error = reason;
-    return std::nullopt;
+Result<QVector<LayerRow>> ReadLayerRows(const QString& text) {
+  auto fail = [](const QString& reason, FailureKind kind = FailureKind::kMalformed) {
+    return Failure{kind, 0, reason};
   };
   JsonDocument document;
   if (!document.Parse(text, JsonParseMode::kUnwrapString)) {
@@ -131,7 +130,8 @@ std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* err
   if (count > kMaxLayerRows) {
     return fail(QStringLiteral("\"TotalLayer\" is %1, more than the %2 rows a layer list holds")
                     .arg(count)
-                    .arg(kMaxLayerRows));
+                    .arg(kMaxLayerRows),
+                FailureKind::kTooLarge);
   }
   // Every row starts empty (no allocation but its number); only the layer objects the text
   // holds are looked up, so the work follows the text's size, not TotalLayer. Missing members
@@ -158,12 +158,11 @@ std::optional<QVector<LayerRow>> ReadLayerRows(const QString& text, QString* err
 
 }  // namespace
 
-std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error) {
-  std::optional<QVector<LayerRow>> rows = ReadLayerRows(text, error);
+Result<QVector<LayerRow>> ParseLayerJson(const QString& text) {
+  Result<QVector<LayerRow>> rows = ReadLayerRows(text);
   if (!rows) return rows;
   if (const std::optional<QString> problem = LayoutOrEffectProblemOfRows(*rows, MemberName)) {
-    if (error != nullptr) *error = *problem;
-    return std::nullopt;
+    return Failure{FailureKind::kMalformed, 0, *problem};
   }
   return rows;
 }
@@ -174,7 +173,7 @@ void ExportLayerJson(const LayerTable& table, Clipboard& clipboard, MessageSink&
 }
 
 void ImportLayerJson(LayerTable& table, const Clipboard& clipboard, MessageSink& messages) {
-  std::optional<QVector<LayerRow>> rows = ReadLayerRows(clipboard.GetClipboardText(), nullptr);
+  Result<QVector<LayerRow>> rows = ReadLayerRows(clipboard.GetClipboardText());
   if (!rows) {
     messages.ShowMessage(ExchangeText("json格式不正确。"), ExchangeText("出错了"));
     return;

@@ -4,9 +4,9 @@
 
 #include <QString>
 #include <QVector>
-#include <optional>
 
 #include "document/layer_row.h"
+#include "engine/result.h"
 
 class LayerTable;
 class Clipboard;
@@ -18,10 +18,11 @@ class MessageSink;
 /// cell holds something.
 QString LayerJsonText(const QVector<LayerRow>& rows);
 
-/// The rows a layer JSON text describes (cell 0 renumbered 1..n); nothing when the text is not
-/// JSON, its root holds no "PicCfg" object or a layout member holds a bad value. `error`
-/// (optional) receives a reason (for a layout member "layer N: MEMBER "VALUE" ...").
-std::optional<QVector<LayerRow>> ParseLayerJson(const QString& text, QString* error = nullptr);
+/// The rows a layer JSON text describes (cell 0 renumbered 1..n); a failure (kMalformed) when the
+/// text is not JSON, its root holds no "PicCfg" object or a layout member holds a bad value (for
+/// a layout member "layer N: MEMBER "VALUE" ..."), kTooLarge when it counts more layers than a
+/// list holds.
+Result<QVector<LayerRow>> ParseLayerJson(const QString& text);
 
 /// Puts the table's layer JSON on the clipboard and reports "json已复制进剪辑板" / "成功".
 void ExportLayerJson(const LayerTable& table, Clipboard& clipboard, MessageSink& messages);

@@ -2,12 +2,12 @@
 // Copyright 2026 the Imarok authors
 #include "exchange/scheme_exchange.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "document/file_name_of_path.h"
 #include "document/layer_table.h"
+#include "engine/image_codec.h"
 #include "exchange/exchange_text.h"
 #include "exchange/layer_json.h"
 #include "exchange/message_sink.h"
@@ -27,15 +27,11 @@ bool IsJsonName(const QString& path) {
 }
 
 // A layer JSON file, as UTF-8 with or without a byte-order mark.
-std::optional<QVector<LayerRow>> ReadLayerJsonFile(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *error = file.errorString();
-    return std::nullopt;
-  }
-  QByteArray bytes = file.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  return ParseLayerJson(QString::fromUtf8(bytes), error);
+Result<QVector<LayerRow>> ReadLayerJsonFile(const QString& path) {
+  Result<QByteArray> bytes = ReadFileWithReason(path);
+  if (!bytes) return bytes.Why();
+  if (bytes->startsWith("\xEF\xBB\xBF")) bytes->remove(0, 3);
+  return ParseLayerJson(QString::fromUtf8(*bytes));
 }
 QString SuccessTitle() { return ExchangeText("成功了..."); }
 QString ErrorTitle() { return ExchangeText("出错了"); }
@@ -60,10 +56,10 @@ void SchemeExchange::ExportSchemeWorkbook(const LayerTable& table, const QString
   const std::optional<QString> path = chooser_.ChooseFile(dialog_);
   if (!path) return;
   dialog_.file_name = *path;
-  QString error;
-  if (!WriteSchemeWorkbook(rows, *path, &error)) {
-    messages_.ShowMessage(QStringLiteral("Nothing was exported to %1:\n%2.").arg(*path, error),
-                          ErrorTitle());
+  if (const Result<void> written = WriteSchemeWorkbook(rows, *path); !written) {
+    messages_.ShowMessage(
+        QStringLiteral("Nothing was exported to %1:\n%2.").arg(*path, written.Why().detail),
+        ErrorTitle());
     return;
   }
   last_file_ = *path;
@@ -96,15 +92,13 @@ void SchemeExchange::ImportDroppedWorkbooks(LayerTable& table, const QStringList
 }
 
 void SchemeExchange::ImportSchemeWorkbook(LayerTable& table, const QString& path) {
-  QString error;
   QStringList unsaved_results;
-  std::optional<QVector<LayerRow>> rows = IsJsonName(path)
-                                              ? ReadLayerJsonFile(path, &error)
-                                              : ReadSchemeWorkbook(path, &error, &unsaved_results);
+  Result<QVector<LayerRow>> rows =
+      IsJsonName(path) ? ReadLayerJsonFile(path) : ReadSchemeWorkbook(path, &unsaved_results);
   if (!rows) {
     messages_.ShowMessage(
         QStringLiteral("Nothing was imported from %1:\n%2.\nThe layer list is unchanged.")
-            .arg(path, error),
+            .arg(path, rows.Why().detail),
         ErrorTitle());
     return;
   }

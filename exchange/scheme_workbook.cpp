@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "document/layer_table.h"
 #include "exchange/layout_effect_check.h"
@@ -69,9 +70,9 @@ class SchemeSheetScan {
     const int row = sheet_row.number;
     const QVector<QString>& cells = sheet_row.cells;
     if (row < next_row_) {
-      failure_ = QStringLiteral(
-          "the file is damaged (the rows of its first sheet are out of "
-          "order)");
+      failure_ = Failure{
+          FailureKind::kMalformed, 0,
+          QStringLiteral("the file is damaged (the rows of its first sheet are out of order)")};
       return false;
     }
     if (row > next_row_) return false;  // the missing row is blank (row 1 missing: no titles)
@@ -100,8 +101,10 @@ class SchemeSheetScan {
       return false;
     }
     if (rows_.size() == kMaxLayerRows) {
-      failure_ = QStringLiteral("the first sheet holds more than the %1 rows a layer list holds")
-                     .arg(kMaxLayerRows);
+      failure_ =
+          Failure{FailureKind::kTooLarge, 0,
+                  QStringLiteral("the first sheet holds more than the %1 rows a layer list holds")
+                      .arg(kMaxLayerRows)};
       return false;
     }
     const int kept = std::min(column_count_, kLayerColumnCount);
@@ -119,7 +122,7 @@ class SchemeSheetScan {
   }
 
   const QStringList& unsaved_results() const { return unsaved_results_; }
-  const std::optional<QString>& failure() const { return failure_; }
+  const std::optional<Failure>& failure() const { return failure_; }
   QVector<LayerRow> TakeRows() { return std::move(rows_); }
 
  private:
@@ -137,21 +140,18 @@ class SchemeSheetScan {
   QVector<std::pair<int, int>> layout_columns_;  ///< sheet column, layer column
   QVector<LayerRow> rows_;
   QStringList unsaved_results_;
-  std::optional<QString> failure_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace
 
-bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QString* error) {
+Result<void> WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path) {
   if (rows.size() > kMaxLayerRows) {
-    if (error) {
-      *error = QStringLiteral(
-                   "the layer list holds %1 rows, more than the %2 a scheme workbook "
-                   "holds")
-                   .arg(rows.size())
-                   .arg(kMaxLayerRows);
-    }
-    return false;
+    return Failure{
+        FailureKind::kTooLarge, 0,
+        QStringLiteral("the layer list holds %1 rows, more than the %2 a scheme workbook holds")
+            .arg(rows.size())
+            .arg(kMaxLayerRows)};
   }
   QVector<QStringList> grid;
   if (!rows.isEmpty()) {
@@ -177,15 +177,13 @@ bool WriteSchemeWorkbook(const QVector<LayerRow>& rows, const QString& path, QSt
   // The import reads the shared strings whole, under a limit: a list whose texts would pass it is
   // refused here rather than written as a workbook that cannot be read back.
   if (SharedStringsBytes(grid) > kXlsxSharedStringsLimit) {
-    if (error) {
-      *error = QStringLiteral(
-                   "the texts of the layer list take more than the %1 MB a scheme "
-                   "workbook holds")
-                   .arg(kXlsxSharedStringsLimit / (1024 * 1024));
-    }
-    return false;
+    return Failure{
+        FailureKind::kTooLarge, 0,
+        QStringLiteral(
+            "the texts of the layer list take more than the %1 MB a scheme workbook holds")
+            .arg(kXlsxSharedStringsLimit / (1024 * 1024))};
   }
-  return WriteTextWorkbook(grid, path, error);
+  return WriteTextWorkbook(grid, path);
 }
 
 qint64 SchemeSheetPartLimit() { return (kMaxLayerRows + 1) * kSheetRowBytes; }
@@ -200,25 +198,20 @@ QString UnsavedResultsNote(const QStringList& cells) {
       .arg(names);
 }
 
-std::optional<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QString* error,
-                                                    QStringList* unsaved_results) {
-  const auto sheet = ReadXlsxFirstSheet(path, error);
-  if (!sheet) return std::nullopt;
+Result<QVector<LayerRow>> ReadSchemeWorkbook(const QString& path, QStringList* unsaved_results) {
+  const Result<XlsxFirstSheet> sheet = ReadXlsxFirstSheet(path);
+  if (!sheet) return sheet.Why();
   SchemeSheetScan scan;
-  const bool read = ReadSheetRows(
-      *sheet, ZipLimits{.max_part_size = SchemeSheetPartLimit()},
-      [&scan](const SheetRow& row) { return scan.Visit(row); }, error);
-  if (!read) return std::nullopt;
-  if (scan.failure()) {
-    if (error) *error = *scan.failure();
-    return std::nullopt;
-  }
+  const Result<void> read =
+      ReadSheetRows(*sheet, ZipLimits{.max_part_size = SchemeSheetPartLimit()},
+                    [&scan](const SheetRow& row) { return scan.Visit(row); });
+  if (!read) return read.Why();
+  if (scan.failure()) return *scan.failure();
   if (unsaved_results) *unsaved_results = scan.unsaved_results();
   QVector<LayerRow> rows = scan.TakeRows();
   if (const std::optional<QString> problem =
           LayoutOrEffectProblemOfRows(rows, LayerTable::ColumnTitle)) {
-    if (error) *error = *problem;
-    return std::nullopt;
+    return Failure{FailureKind::kMalformed, 0, *problem};
   }
   return rows;
 }

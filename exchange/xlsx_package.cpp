@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "exchange/xlsx_xml.h"
 
@@ -38,15 +41,14 @@ QString ResolveTarget(const QString& source_part, const QString& target) {
   return QDir::cleanPath(joined);
 }
 
-std::optional<Relationships> ReadRelationships(const ZipArchive& zip, const QString& source_part,
-                                               QString* error) {
+Result<Relationships> ReadRelationships(const ZipArchive& zip, const QString& source_part) {
   const QString part = RelationshipsPartOf(source_part);
   Relationships relationships;
   if (!zip.Contains(part)) return relationships;
-  const auto bytes = zip.ReadPart(part, error);
-  if (!bytes) return std::nullopt;
+  const Result<QByteArray> bytes = zip.ReadPart(part);
+  if (!bytes) return bytes.Why();
   QXmlStreamReader reader(*bytes);
-  if (!EnterRootElement(reader, part, error)) return std::nullopt;
+  if (const Result<void> root = EnterRootElement(reader, part); !root) return root.Why();
   while (reader.readNextStartElement()) {
     if (reader.name() == u"Relationship") {
       const auto attributes = reader.attributes();
@@ -59,10 +61,7 @@ std::optional<Relationships> ReadRelationships(const ZipArchive& zip, const QStr
     }
     reader.skipCurrentElement();
   }
-  if (reader.hasError()) {
-    if (error) *error = XmlFailure(reader, part);
-    return std::nullopt;
-  }
+  if (reader.hasError()) return XmlFailure(reader, part);
   return relationships;
 }
 
@@ -75,9 +74,9 @@ std::optional<QString> TargetOfType(const Relationships& relationships, QStringV
 }
 
 // The relationship id of the workbook's first sheet (the first `sheet` of `sheets`).
-std::optional<QString> FirstSheetId(const QByteArray& xml, const QString& part, QString* error) {
+Result<QString> FirstSheetId(const QByteArray& xml, const QString& part) {
   QXmlStreamReader reader(xml);
-  if (!EnterRootElement(reader, part, error)) return std::nullopt;
+  if (const Result<void> root = EnterRootElement(reader, part); !root) return root.Why();
   while (!reader.atEnd()) {
     if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"sheet") {
       for (const QXmlStreamAttribute& attribute : reader.attributes()) {
@@ -88,17 +87,14 @@ std::optional<QString> FirstSheetId(const QByteArray& xml, const QString& part, 
       break;
     }
   }
-  if (error) {
-    *error = reader.hasError() ? XmlFailure(reader, part)
-                               : QStringLiteral("the workbook in the file holds no sheet");
-  }
-  return std::nullopt;
+  if (reader.hasError()) return XmlFailure(reader, part);
+  return Failure{FailureKind::kMalformed, 0,
+                 QStringLiteral("the workbook in the file holds no sheet")};
 }
 
-std::optional<QVector<QString>> ReadSharedStrings(const QByteArray& xml, const QString& part,
-                                                  QString* error) {
+Result<QVector<QString>> ReadSharedStrings(const QByteArray& xml, const QString& part) {
   QXmlStreamReader reader(xml);
-  if (!EnterRootElement(reader, part, error)) return std::nullopt;
+  if (const Result<void> root = EnterRootElement(reader, part); !root) return root.Why();
   QVector<QString> strings;
   while (reader.readNextStartElement()) {
     if (reader.name() == u"si") {
@@ -107,33 +103,27 @@ std::optional<QVector<QString>> ReadSharedStrings(const QByteArray& xml, const Q
       reader.skipCurrentElement();
     }
   }
-  if (reader.hasError()) {
-    if (error) *error = XmlFailure(reader, part);
-    return std::nullopt;
-  }
+  if (reader.hasError()) return XmlFailure(reader, part);
   return strings;
 }
 
-std::optional<ZipArchive> OpenWorkbookFile(const QString& path, QString* error) {
+Result<ZipArchive> OpenWorkbookFile(const QString& path) {
   const QFileInfo info(path);
-  QString reason;
-  if (!info.exists()) {
-    reason = QStringLiteral("the file does not exist");
-  } else if (info.isDir()) {
-    reason = QStringLiteral("this is a folder, not a workbook");
-  } else {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      reason = QStringLiteral("the file cannot be opened (%1)").arg(file.errorString());
-    } else if (IsOldBinaryWorkbook(file.read(8))) {
-      reason = OldBinaryWorkbookError();
-    }
+  if (!info.exists()) return SystemFailure(ENOENT, QStringLiteral("the file does not exist"));
+  if (info.isDir())
+    return SystemFailure(EISDIR, QStringLiteral("this is a folder, not a workbook"));
+  QFile file(path);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    // QFile leaves the errno of the failed open; its text (which may be translated) is kept.
+    const int error_number = errno;
+    return SystemFailure(error_number != 0 ? error_number : EIO,
+                         QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
   }
-  if (!reason.isEmpty()) {
-    if (error) *error = reason;
-    return std::nullopt;
+  if (IsOldBinaryWorkbook(file.read(8))) {
+    return Failure{FailureKind::kMalformed, 0, OldBinaryWorkbookError()};
   }
-  return ZipArchive::Open(path, error);
+  return ZipArchive::Open(path);
 }
 
 }  // namespace
@@ -147,36 +137,35 @@ QString OldBinaryWorkbookError() {
   return QStringLiteral("this file is an old binary workbook: save it as .xlsx");
 }
 
-std::optional<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path, QString* error) {
-  auto zip = OpenWorkbookFile(path, error);
-  if (!zip) return std::nullopt;
-  const auto package = ReadRelationships(*zip, QString(), error);
-  if (!package) return std::nullopt;
+Result<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path) {
+  Result<ZipArchive> zip = OpenWorkbookFile(path);
+  if (!zip) return zip.Why();
+  const Result<Relationships> package = ReadRelationships(*zip, QString());
+  if (!package) return package.Why();
   const QString workbook_part =
       TargetOfType(*package, u"/officeDocument").value_or(QStringLiteral("xl/workbook.xml"));
   if (!zip->Contains(workbook_part)) {
-    if (error) *error = QStringLiteral("this zip file holds no workbook");
-    return std::nullopt;
+    return Failure{FailureKind::kMalformed, 0, QStringLiteral("this zip file holds no workbook")};
   }
-  const auto workbook = zip->ReadPart(workbook_part, error);
-  if (!workbook) return std::nullopt;
-  const auto relationships = ReadRelationships(*zip, workbook_part, error);
-  if (!relationships) return std::nullopt;
-  const auto sheet_id = FirstSheetId(*workbook, workbook_part, error);
-  if (!sheet_id) return std::nullopt;
+  const Result<QByteArray> workbook = zip->ReadPart(workbook_part);
+  if (!workbook) return workbook.Why();
+  const Result<Relationships> relationships = ReadRelationships(*zip, workbook_part);
+  if (!relationships) return relationships.Why();
+  const Result<QString> sheet_id = FirstSheetId(*workbook, workbook_part);
+  if (!sheet_id) return sheet_id.Why();
   const auto sheet = relationships->constFind(*sheet_id);
   if (sheet == relationships->cend() || !zip->Contains(sheet->target)) {
-    if (error) *error = QStringLiteral("the file is damaged (the first sheet is missing)");
-    return std::nullopt;
+    return Failure{FailureKind::kMalformed, 0,
+                   QStringLiteral("the file is damaged (the first sheet is missing)")};
   }
   QVector<QString> shared_strings;
   const auto shared_part = TargetOfType(*relationships, u"/sharedStrings");
   if (shared_part && zip->Contains(*shared_part)) {
-    const auto shared_xml =
-        zip->ReadPart(*shared_part, error, ZipLimits{.max_part_size = kXlsxSharedStringsLimit});
-    if (!shared_xml) return std::nullopt;
-    auto strings = ReadSharedStrings(*shared_xml, *shared_part, error);
-    if (!strings) return std::nullopt;
+    const Result<QByteArray> shared_xml =
+        zip->ReadPart(*shared_part, ZipLimits{.max_part_size = kXlsxSharedStringsLimit});
+    if (!shared_xml) return shared_xml.Why();
+    Result<QVector<QString>> strings = ReadSharedStrings(*shared_xml, *shared_part);
+    if (!strings) return strings.Why();
     shared_strings = std::move(*strings);
   }
   return XlsxFirstSheet{std::move(*zip), sheet->target, std::move(shared_strings)};

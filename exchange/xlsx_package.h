@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
-#include <optional>
 
+#include "engine/result.h"
 #include "exchange/zip_archive.h"
 
 /// What a reader needs of a workbook file to read its first sheet.
@@ -27,6 +27,7 @@ QString OldBinaryWorkbookError();
 
 /// Opens the workbook file at `path` (an .xlsx container), follows the package and workbook
 /// relationships to the first sheet and reads the shared strings; the sheet itself is left to
-/// be streamed. Nothing, with a reason in `error`, when the file is missing, not a workbook (an
-/// old binary .xls included), damaged, holds a DTD or breaks the size limits of ZipArchive.
-std::optional<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path, QString* error);
+/// be streamed. A failure when the file is missing or cannot be opened (the system's kind), is
+/// not a workbook (an old binary .xls included), damaged or holds a DTD (kMalformed), or breaks
+/// the size limits of ZipArchive (kTooLarge).
+Result<XlsxFirstSheet> ReadXlsxFirstSheet(const QString& path);

@@ -87,14 +87,14 @@ void ReadRowCells(QXmlStreamReader& reader, const QVector<QString>& shared_strin
 
 }  // namespace
 
-bool ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
-                   const SheetRowVisitor& visit, QString* error) {
-  const std::unique_ptr<ZipPartStream> stream =
-      sheet.archive.OpenPart(sheet.sheet_part, error, limits);
-  if (!stream) return false;
+Result<void> ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
+                           const SheetRowVisitor& visit) {
+  Result<std::unique_ptr<ZipPartStream>> opened = sheet.archive.OpenPart(sheet.sheet_part, limits);
+  if (!opened) return opened.Why();
+  const std::unique_ptr<ZipPartStream> stream = std::move(*opened);
   QXmlStreamReader reader(stream.get());
-  QString xml_error;
-  bool stopped = !EnterRootElement(reader, sheet.sheet_part, &xml_error);
+  const Result<void> root = EnterRootElement(reader, sheet.sheet_part);
+  bool stopped = !root;
   int row = 0;
   while (!stopped && !reader.atEnd()) {
     if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"row") continue;
@@ -106,19 +106,14 @@ bool ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
     if (reader.hasError()) break;
     stopped = !visit(read);
   }
-  if (stopped && xml_error.isEmpty()) {
+  if (stopped && root) {
     char rest[64 * 1024];
     while (stream->read(rest, sizeof rest) > 0) {
     }
   }
   // A damaged or oversized part stops the XML reader too; the part's own reason comes first.
-  if (stream->Failure()) {
-    if (error) *error = *stream->Failure();
-    return false;
-  }
-  if (!xml_error.isEmpty() || reader.hasError()) {
-    if (error) *error = xml_error.isEmpty() ? XmlFailure(reader, sheet.sheet_part) : xml_error;
-    return false;
-  }
-  return true;
+  if (stream->Why()) return *stream->Why();
+  if (!root) return root.Why();
+  if (reader.hasError()) return XmlFailure(reader, sheet.sheet_part);
+  return {};
 }

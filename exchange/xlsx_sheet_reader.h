@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 
+#include "engine/result.h"
 #include "exchange/xlsx_package.h"
 
 /// The columns a sheet reader keeps: a to bl (the scheme columns fit well within them).
@@ -28,7 +29,7 @@ using SheetRowVisitor = std::function<bool(const SheetRow& row)>;
 /// without its result (as some libraries write them) as empty text, marked in the row. Cells and
 /// rows
 /// without an `r` reference follow the one before. The rest of the part is read after `visit`
-/// stops, unparsed, so that a damaged part is noticed. False, with a reason in `error`, when the
-/// sheet is not well-formed up to where reading stopped, is damaged or breaks the limits.
-bool ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
-                   const SheetRowVisitor& visit, QString* error);
+/// stops, unparsed, so that a damaged part is noticed. A failure when the sheet is not well-formed
+/// up to where reading stopped, is damaged (kMalformed) or breaks the limits (kTooLarge).
+Result<void> ReadSheetRows(const XlsxFirstSheet& sheet, const ZipLimits& limits,
+                           const SheetRowVisitor& visit);

@@ -4,25 +4,21 @@
 
 #include "exchange/xlsx_text.h"
 
-bool EnterRootElement(QXmlStreamReader& reader, const QString& part, QString* error) {
+Result<void> EnterRootElement(QXmlStreamReader& reader, const QString& part) {
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
-        if (error) {
-          *error = QStringLiteral(
-                       "the part %1 of the file declares a DTD or entities, which a "
-                       "workbook must not")
-                       .arg(part);
-        }
-        return false;
+        return Failure{FailureKind::kMalformed, 0,
+                       QStringLiteral("the part %1 of the file declares a DTD or entities, which a "
+                                      "workbook must not")
+                           .arg(part)};
       case QXmlStreamReader::StartElement:
-        return true;
+        return {};
       default:
         break;
     }
   }
-  if (error) *error = XmlFailure(reader, part);
-  return false;
+  return XmlFailure(reader, part);
 }
 
 QString ReadRichText(QXmlStreamReader& reader) {
@@ -45,9 +41,10 @@ QString ReadRichText(QXmlStreamReader& reader) {
   return text;
 }
 
-QString XmlFailure(const QXmlStreamReader& reader, const QString& part) {
-  return QStringLiteral("the file is damaged (part %1, line %2: %3)")
-      .arg(part)
-      .arg(reader.lineNumber())
-      .arg(reader.errorString());
+Failure XmlFailure(const QXmlStreamReader& reader, const QString& part) {
+  return {FailureKind::kMalformed, 0,
+          QStringLiteral("the file is damaged (part %1, line %2: %3)")
+              .arg(part)
+              .arg(reader.lineNumber())
+              .arg(reader.errorString())};
 }

@@ -9,9 +9,7 @@
 
 namespace {
 
-void SetError(QString* error, const QString& text) {
-  if (error) *error = text;
-}
+Failure Malformed(const QString& detail) { return {FailureKind::kMalformed, 0, detail}; }
 
 }  // namespace
 
@@ -29,13 +27,13 @@ ZipArchive::ZipArchive(ZipArchive&&) noexcept = default;
 ZipArchive& ZipArchive::operator=(ZipArchive&&) noexcept = default;
 ZipArchive::~ZipArchive() = default;
 
-std::optional<ZipArchive> ZipArchive::Open(const QString& path, QString* error) {
+Result<ZipArchive> ZipArchive::Open(const QString& path) {
   const QByteArray local_path = QFile::encodeName(path);
   unzFile file = unzOpen64(local_path.constData());
   if (!file) {
-    SetError(error, QStringLiteral("this file is not an .xlsx workbook (no zip container), or it "
-                                   "is damaged"));
-    return std::nullopt;
+    return Malformed(
+        QStringLiteral("this file is not an .xlsx workbook (no zip container), or it "
+                       "is damaged"));
   }
   auto handle = std::make_unique<Handle>(file);
   QHash<QString, Entry> entries;
@@ -58,50 +56,39 @@ std::optional<ZipArchive> ZipArchive::Open(const QString& path, QString* error) 
 
 bool ZipArchive::Contains(const QString& name) const { return entries_.contains(name.toLower()); }
 
-std::unique_ptr<ZipPartStream> ZipArchive::OpenPart(const QString& name, QString* error,
-                                                    const ZipLimits& limits) const {
+Result<std::unique_ptr<ZipPartStream>> ZipArchive::OpenPart(const QString& name,
+                                                            const ZipLimits& limits) const {
   const auto entry = entries_.constFind(name.toLower());
-  if (entry == entries_.cend()) {
-    SetError(error, QStringLiteral("the file holds no part %1").arg(name));
-    return nullptr;
-  }
-  const QString damaged = QStringLiteral("the file is damaged (part %1)").arg(name);
+  if (entry == entries_.cend())
+    return Malformed(QStringLiteral("the file holds no part %1").arg(name));
   unzFile file = handle_->file;
   const unz64_file_pos position{entry->directory_offset, entry->file_number};
   unz_file_info64 info{};
   if (unzGoToFilePos64(file, &position) != UNZ_OK ||
       unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    SetError(error, damaged);
-    return nullptr;
+    return ZipDamagedPart(name);
   }
-  if (info.flag & 1) {
-    SetError(error, QStringLiteral("the part %1 of the file is encrypted").arg(name));
-    return nullptr;
-  }
+  if (info.flag & 1)
+    return Malformed(QStringLiteral("the part %1 of the file is encrypted").arg(name));
   // The sizes in the directory can lie, so they are checked here and again while inflating.
   const qint64 packed = static_cast<qint64>(std::min<quint64>(info.compressed_size, 1ULL << 62));
   const quint64 declared = info.uncompressed_size;
   if (declared > static_cast<quint64>(limits.max_part_size)) {
-    SetError(error, ZipSizeLimitError(name, limits.max_part_size));
-    return nullptr;
+    return ZipSizeLimitError(name, limits.max_part_size);
   }
   if (BreaksZipRatio(static_cast<qint64>(declared), packed, limits)) {
-    SetError(error, ZipRatioError(name, limits));
-    return nullptr;
+    return ZipRatioError(name, limits);
   }
-  if (unzOpenCurrentFile(file) != UNZ_OK) {
-    SetError(error, damaged);
-    return nullptr;
-  }
+  if (unzOpenCurrentFile(file) != UNZ_OK) return ZipDamagedPart(name);
   auto stream = std::make_unique<ZipPartStream>(file, name, packed, limits);
   stream->open(QIODevice::ReadOnly);
   return stream;
 }
 
-std::optional<QByteArray> ZipArchive::ReadPart(const QString& name, QString* error,
-                                               const ZipLimits& limits) const {
-  const std::unique_ptr<ZipPartStream> stream = OpenPart(name, error, limits);
-  if (!stream) return std::nullopt;
+Result<QByteArray> ZipArchive::ReadPart(const QString& name, const ZipLimits& limits) const {
+  Result<std::unique_ptr<ZipPartStream>> opened = OpenPart(name, limits);
+  if (!opened) return opened.Why();
+  const std::unique_ptr<ZipPartStream> stream = std::move(*opened);
   QByteArray bytes;
   char chunk[64 * 1024];
   for (;;) {
@@ -110,9 +97,6 @@ std::optional<QByteArray> ZipArchive::ReadPart(const QString& name, QString* err
     bytes.append(chunk, got);
   }
   stream->close();
-  if (stream->Failure()) {
-    SetError(error, *stream->Failure());
-    return std::nullopt;
-  }
+  if (stream->Why()) return *stream->Why();
   return bytes;
 }

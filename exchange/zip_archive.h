@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QString>
 #include <memory>
-#include <optional>
 
+#include "engine/result.h"
 #include "exchange/zip_part_stream.h"
 
 /// Read-only access to the parts of a zip container, guarded against parts that unpack too far.
@@ -15,24 +15,23 @@
 /// serves one thread at a time.
 class ZipArchive {
  public:
-  /// Opens the zip file at `path`; nothing, with a reason in `error`, when it is not a zip.
-  static std::optional<ZipArchive> Open(const QString& path, QString* error);
+  /// Opens the zip file at `path`; a failure (kMalformed) when it is not a zip.
+  static Result<ZipArchive> Open(const QString& path);
 
   ZipArchive(ZipArchive&&) noexcept;
   ZipArchive& operator=(ZipArchive&&) noexcept;
   ~ZipArchive();
 
   bool Contains(const QString& name) const;
-  /// The unpacked bytes of one part; nothing, with a reason in `error`, when the part is missing,
-  /// damaged, encrypted or breaks the limits.
-  std::optional<QByteArray> ReadPart(const QString& name, QString* error,
-                                     const ZipLimits& limits = {}) const;
+  /// The unpacked bytes of one part; a failure when the part is missing, damaged, encrypted
+  /// (kMalformed) or breaks the limits (kTooLarge).
+  Result<QByteArray> ReadPart(const QString& name, const ZipLimits& limits = {}) const;
   /// One part as a stream inflated while it is read, for parts too large to hold whole. Only one
   /// part is open at a time: the stream must be gone before the next one is opened and before
-  /// the archive. Nothing, with a reason in `error`, when the part is missing, damaged, encrypted
-  /// or declares a size beyond the limits.
-  std::unique_ptr<ZipPartStream> OpenPart(const QString& name, QString* error,
-                                          const ZipLimits& limits = {}) const;
+  /// the archive. A failure when the part is missing, damaged, encrypted (kMalformed) or declares
+  /// a size beyond the limits (kTooLarge).
+  Result<std::unique_ptr<ZipPartStream>> OpenPart(const QString& name,
+                                                  const ZipLimits& limits = {}) const;
 
  private:
   struct Handle;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "engine/failure.h"
+
 /// How far one part of a zip container may unpack.
 struct ZipLimits {
   qint64 max_part_size = 64LL * 1024 * 1024;  ///< bytes one part may unpack to
@@ -13,17 +15,19 @@ struct ZipLimits {
   qint64 ratio_floor = 1024 * 1024;           ///< parts up to this size skip the ratio check
 };
 
-/// The reason for a part that unpacks beyond `limit` bytes.
-QString ZipSizeLimitError(const QString& part, qint64 limit);
-/// The reason for a part that inflates beyond the ratio of the limits.
-QString ZipRatioError(const QString& part, const ZipLimits& limits);
+/// The failure (kTooLarge) of a part that unpacks beyond `limit` bytes.
+Failure ZipSizeLimitError(const QString& part, qint64 limit);
+/// The failure (kTooLarge) of a part that inflates beyond the ratio of the limits.
+Failure ZipRatioError(const QString& part, const ZipLimits& limits);
+/// The failure (kMalformed) of a part whose data is damaged.
+Failure ZipDamagedPart(const QString& part);
 /// Whether `unpacked` bytes from `packed` ones break the ratio of the limits.
 bool BreaksZipRatio(qint64 unpacked, qint64 packed, const ZipLimits& limits);
 
 /// One part of a zip container, inflated as it is read: a sequential, read-only device guarded
 /// by the limits, so a reader holds only what it keeps. Made by ZipArchive::OpenPart; the part is
 /// closed when the stream is destroyed. A read that breaks the limits, finds damaged data or a
-/// wrong checksum at the end fails (returns -1) and Failure() says why.
+/// wrong checksum at the end fails (returns -1) and Why() says why.
 class ZipPartStream : public QIODevice {
  public:
   /// `zip_file` is minizip's handle, with the part already opened for reading; the stream still
@@ -34,7 +38,8 @@ class ZipPartStream : public QIODevice {
   ZipPartStream& operator=(const ZipPartStream&) = delete;
 
   bool isSequential() const override { return true; }
-  const std::optional<QString>& Failure() const { return failure_; }
+  /// Why reading failed; nothing while it goes well.
+  const std::optional<Failure>& Why() const { return failure_; }
 
  protected:
   qint64 readData(char* data, qint64 max_size) override;
@@ -49,5 +54,5 @@ class ZipPartStream : public QIODevice {
   qint64 packed_size_;
   ZipLimits limits_;
   qint64 unpacked_ = 0;
-  std::optional<QString> failure_;
+  std::optional<Failure> failure_;
 };

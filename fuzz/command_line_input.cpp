@@ -32,7 +32,7 @@ QByteArray ImageBytes(const QSize& size, const char* format, QRgb colour) {
 bool FillFolder(const FuzzFolder& folder) {
   const QVector<LayerRow> layers = ExampleLayers();
   return !folder.Write(QStringLiteral("layers.json"), LayerJsonText(layers).toUtf8()).isEmpty() &&
-         WriteSchemeWorkbook(layers, folder.Path(QStringLiteral("layers.zorv"))) &&
+         WriteSchemeWorkbook(layers, folder.Path(QStringLiteral("layers.zorv"))).Ok() &&
          !folder.Write(QStringLiteral("photo.png"), ImageBytes({16, 12}, "png", 0xff3366cc))
               .isEmpty() &&
          !folder.Write(QStringLiteral("photo.jpg"), ImageBytes({16, 12}, "jpeg", 0xffcc6633))

@@ -52,7 +52,7 @@ QMap<QString, QByteArray> WorkbookSeeds(const QString& data_dir) {
   }
   const FuzzFolder folder;
   const QString path = folder.Path(QStringLiteral("example.zorv"));
-  if (WriteSchemeWorkbook(ExampleLayers(), path)) {
+  if (WriteSchemeWorkbook(ExampleLayers(), path).Ok()) {
     seeds.insert(QStringLiteral("example.zorv"), FileBytes(path));
   }
   return seeds;

@@ -37,9 +37,9 @@ QString CheckImport(const QString& text, const std::optional<QVector<LayerRow>>&
 
 QString CheckRoundTrip(const QVector<LayerRow>& rows) {
   if (rows.size() > kRoundTripRows) return {};
-  QString reason;
-  const std::optional<QVector<LayerRow>> again = ParseLayerJson(LayerJsonText(rows), &reason);
-  if (!again) return QStringLiteral("the JSON written for the rows is refused: ") + reason;
+  const Result<QVector<LayerRow>> again = ParseLayerJson(LayerJsonText(rows));
+  if (!again)
+    return QStringLiteral("the JSON written for the rows is refused: ") + again.Why().detail;
   const QString changed = RowDifference(rows, *again);
   return changed.isEmpty() ? QString() : QStringLiteral("written and read back, ") + changed;
 }
@@ -53,14 +53,15 @@ QString CheckLayerFile(const QByteArray& data, const std::optional<QVector<Layer
   const FuzzFolder folder;
   const QString path = folder.Write(QStringLiteral("layers.json"), data);
   if (path.isEmpty()) return {};
-  QString reason;
-  const std::optional<QVector<LayerRow>> read =
-      ReadLayerFile(path, LayerFileEncoding::kUnicode, &reason);
-  if (read.has_value() != parsed.has_value()) {
+  const Result<QVector<LayerRow>> read = ReadLayerFile(path, LayerFileEncoding::kUnicode);
+  if (read.Ok() != parsed.has_value()) {
     return read ? QStringLiteral("the file reads where the text is refused")
-                : QStringLiteral("the file is refused where the text reads: ") + reason;
+                : QStringLiteral("the file is refused where the text reads: ") + read.Why().detail;
   }
-  if (!read) return reason.isEmpty() ? QStringLiteral("a refused file gives no reason") : QString();
+  if (!read) {
+    return read.Why().detail.isEmpty() ? QStringLiteral("a refused file gives no reason")
+                                       : QString();
+  }
   const QString changed = RowDifference(*parsed, *read);
   return changed.isEmpty() ? QString()
                            : QStringLiteral("the file differs from the text: ") + changed;
@@ -70,9 +71,12 @@ QString CheckLayerFile(const QByteArray& data, const std::optional<QVector<Layer
 
 QString FuzzLayerJson(const QByteArray& data) {
   const QString text = QString::fromUtf8(data);
-  QString reason;
-  const std::optional<QVector<LayerRow>> parsed = ParseLayerJson(text, &reason);
-  if (!parsed && reason.isEmpty()) return QStringLiteral("a refused text gives no reason");
+  const Result<QVector<LayerRow>> result = ParseLayerJson(text);
+  if (!result && result.Why().detail.isEmpty()) {
+    return QStringLiteral("a refused text gives no reason");
+  }
+  const std::optional<QVector<LayerRow>> parsed =
+      result ? std::optional<QVector<LayerRow>>(*result) : std::nullopt;
   QString broken = CheckImport(text, parsed);
   if (broken.isEmpty() && parsed) broken = CheckRoundTrip(*parsed);
   if (broken.isEmpty()) broken = CheckLayerFile(data, parsed);

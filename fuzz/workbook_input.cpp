@@ -17,12 +17,12 @@ constexpr qsizetype kRoundTripRows = 1000;
 QString CheckRoundTrip(const QVector<LayerRow>& rows, const FuzzFolder& folder) {
   if (rows.isEmpty() || rows.size() > kRoundTripRows) return {};
   const QString copy = folder.Path(QStringLiteral("copy.zorv"));
-  QString reason;
-  if (!WriteSchemeWorkbook(rows, copy, &reason)) {
-    return reason.isEmpty() ? QStringLiteral("a refused export gives no reason") : QString();
+  if (const Result<void> written = WriteSchemeWorkbook(rows, copy); !written) {
+    return written.Why().detail.isEmpty() ? QStringLiteral("a refused export gives no reason")
+                                          : QString();
   }
-  const std::optional<QVector<LayerRow>> again = ReadSchemeWorkbook(copy, &reason);
-  if (!again) return QStringLiteral("the exported workbook is refused: ") + reason;
+  const Result<QVector<LayerRow>> again = ReadSchemeWorkbook(copy);
+  if (!again) return QStringLiteral("the exported workbook is refused: ") + again.Why().detail;
   const QString changed = RowDifference(rows, *again);
   return changed.isEmpty() ? QString() : QStringLiteral("exported and imported, ") + changed;
 }
@@ -33,9 +33,10 @@ QString FuzzWorkbook(const QByteArray& data) {
   const FuzzFolder folder;
   const QString path = folder.Write(QStringLiteral("scheme.zorv"), data);
   if (path.isEmpty()) return {};
-  QString reason;
-  const std::optional<QVector<LayerRow>> rows = ReadSchemeWorkbook(path, &reason);
-  if (!rows)
-    return reason.isEmpty() ? QStringLiteral("a refused workbook gives no reason") : QString();
+  const Result<QVector<LayerRow>> rows = ReadSchemeWorkbook(path);
+  if (!rows) {
+    return rows.Why().detail.isEmpty() ? QStringLiteral("a refused workbook gives no reason")
+                                       : QString();
+  }
   return CheckRoundTrip(*rows, folder);
 }

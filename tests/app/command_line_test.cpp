@@ -423,7 +423,7 @@ class CommandLineTest : public QObject {
   }
 
   void PrintsLayerJsonAndScript() {
-    const std::optional<QVector<LayerRow>> rows = ParseLayerJson(layers_json_);
+    const Result<QVector<LayerRow>> rows = ParseLayerJson(layers_json_);
     QVERIFY(rows);
     CommandRun run = Run({"json", Path("layers.json")});
     QCOMPARE(run.status, 0);

@@ -125,7 +125,7 @@ class RenderCommandTest : public QObject {
     QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.png", "c.png", "d.png"}));
 
     // The pass draws the same rows with the picture named where it really is.
-    const std::optional<QVector<LayerRow>> rows = ParseLayerJson(LayerListJson(
+    const Result<QVector<LayerRow>> rows = ParseLayerJson(LayerListJson(
         {texts[0], PictureLayerJson(2, Path("layers/logo.png"), 15, 12, 80), texts[1]}));
     QVERIFY(rows);
     for (const QString& input : inputs) {
@@ -240,6 +240,37 @@ class RenderCommandTest : public QObject {
     QCOMPARE(run.err, Path("in/a.png") + ": cannot write " + Path("out/a.png") + ": " +
                           disk.Reason() + '\n');
     QCOMPARE(disk.Files(), QStringList());
+  }
+
+  // The batch's outcome carries the failure's kind: a full disk may pass on a retry, a truncated
+  // photo never does.
+  void BatchOutcomeCarriesTheKind() {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(Photo(600, 400, 0).save(&png, "png"));
+    QVERIFY(WriteFile(Path("in/cut.png"), png.data().chopped(200)));
+    QVERIFY(Photo(600, 400, 0).save(Path("in/a.png")));
+    RenderOptions options;
+    options.inputs = {Path("in/a.png"), Path("in/cut.png")};
+    options.out_dir = Path("out");
+    const RenderPlan plan = PlanRender(options);
+    QCOMPARE(plan.jobs.size(), 2);
+    const PreparedLayers layers({});
+    QHash<QString, Failure> failures;
+    FullDisk disk(Path("out"), 16 * 1024);
+    disk.Begin();
+    RunBatch(plan.jobs, layers, options.encoding, 1,
+             [&failures](const RenderJob& job, const RenderOutcome& outcome) {
+               if (outcome.failure)
+                 failures.insert(QFileInfo(job.input).fileName(), *outcome.failure);
+             },
+             {});
+    disk.End();
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures["a.png"].kind, FailureKind::kNoSpace);
+    QVERIFY(MayPassOnRetry(failures["a.png"]));
+    QCOMPARE(failures["cut.png"].kind, FailureKind::kTruncated);
+    QVERIFY(!MayPassOnRetry(failures["cut.png"]));
   }
 
   // A camera's JPEG turned by its EXIF orientation: the output is upright, keeps the camera

@@ -51,6 +51,7 @@ class FileSizeLimit {
 
 Q_DECLARE_METATYPE(CommitMode)
 Q_DECLARE_METATYPE(WriteResult)
+Q_DECLARE_METATYPE(FailureKind)
 
 class AtomicFileTest : public QObject {
   Q_OBJECT
@@ -80,9 +81,9 @@ class AtomicFileTest : public QObject {
     }
     if (before == "link") QVERIFY(QFile::link(file, path));
 
-    QString error;
-    QCOMPARE(WriteFileAtomically(path, "new bytes", mode, &error), result);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const Result<WriteResult> written = WriteFileAtomically(path, "new bytes", mode);
+    QVERIFY2(written, qPrintable(written ? QString() : written.Why().detail));
+    QCOMPARE(*written, result);
     QCOMPARE(ReadFile(path), QByteArray(result == WriteResult::kKept ? "old" : "new bytes"));
     if (!before.isEmpty()) {
       QCOMPARE(QFile::permissions(file) & 0x0fff,
@@ -96,25 +97,28 @@ class AtomicFileTest : public QObject {
   void FailureLeavesTheOldFile_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("reason");
-    QTest::newRow("a folder there") << "folder" << EISDIR;
-    QTest::newRow("no such folder") << "missing/out.png" << ENOENT;
-    QTest::newRow("short write") << "out.png" << EFBIG;
+    QTest::addColumn<FailureKind>("kind");
+    QTest::newRow("a folder there") << "folder" << EISDIR << FailureKind::kBadPath;
+    QTest::newRow("no such folder") << "missing/out.png" << ENOENT << FailureKind::kNoSuchFile;
+    QTest::newRow("short write") << "out.png" << EFBIG << FailureKind::kNoSpace;
   }
   void FailureLeavesTheOldFile() {
     QFETCH(QString, path);
     QFETCH(int, reason);
+    QFETCH(FailureKind, kind);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
     QVERIFY(WriteFile(Path("out.png"), "old"));
     const QStringList before = Files();
 
-    QString error;
-    WriteResult result;
+    std::optional<Result<WriteResult>> result;
     {
       const FileSizeLimit limit(1024);
-      result = WriteFileAtomically(Path(path), QByteArray(4096, 'x'), CommitMode::kReplace, &error);
+      result = WriteFileAtomically(Path(path), QByteArray(4096, 'x'), CommitMode::kReplace);
     }
-    QCOMPARE(result, WriteResult::kFailed);
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(reason)));
+    QVERIFY(!*result);
+    QCOMPARE(result->Why().detail, QString::fromLocal8Bit(std::strerror(reason)));
+    QCOMPARE(result->Why().error_number, reason);
+    QCOMPARE(result->Why().kind, kind);
     QCOMPARE(ReadFile(Path("out.png")), QByteArray("old"));
     QCOMPARE(Files(), before);
   }
@@ -123,13 +127,14 @@ class AtomicFileTest : public QObject {
   void CommitNeverReplacesAFileMadeMeanwhile() {
     QVERIFY(WriteFile(Path("tmp"), "new"));
     QVERIFY(WriteFile(Path("out.png"), "the other run's"));
-    QString error;
-    QCOMPARE(CommitTemporaryFile(Path("tmp"), Path("out.png"), CommitMode::kKeepExisting, &error),
-             WriteResult::kKept);
+    const Result<WriteResult> kept =
+        CommitTemporaryFile(Path("tmp"), Path("out.png"), CommitMode::kKeepExisting);
+    QVERIFY(kept && *kept == WriteResult::kKept);
     QCOMPARE(ReadFile(Path("out.png")), QByteArray("the other run's"));
     QVERIFY(QFile::exists(Path("tmp")));  // left for the caller
-    QCOMPARE(CommitTemporaryFile(Path("tmp"), Path("out.png"), CommitMode::kReplace, &error),
-             WriteResult::kWritten);
+    const Result<WriteResult> replaced =
+        CommitTemporaryFile(Path("tmp"), Path("out.png"), CommitMode::kReplace);
+    QVERIFY(replaced && *replaced == WriteResult::kWritten);
     QCOMPARE(ReadFile(Path("out.png")), QByteArray("new"));
     QCOMPARE(Files(), QStringList{"out.png"});
   }

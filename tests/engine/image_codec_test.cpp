@@ -3,12 +3,15 @@
 #include "engine/image_codec.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "test_images.h"
 
@@ -123,7 +126,18 @@ QByteArray Ico(QSize entry, QSize bitmap) {
   return file + image;
 }
 
+// The kind of failure a decode of the bytes meets; nothing when they decode.
+std::optional<FailureKind> FailureOf(const QByteArray& bytes) {
+  const Result<QImage> decoded = DecodeImageBytesWithReason(bytes);
+  if (decoded) return std::nullopt;
+  return decoded.Why().kind;
+}
+
+const std::optional<FailureKind> kTruncated = FailureKind::kTruncated;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(FailureKind)
 
 class ImageCodecTest : public QObject {
   Q_OBJECT
@@ -294,13 +308,15 @@ class ImageCodecTest : public QObject {
   }
   void DamagedImagesAreTruncated() {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(DecodeImageBytesWithReason(bytes).failure, DecodeFailure::kTruncated);
+    QCOMPARE(FailureOf(bytes), kTruncated);
     QVERIFY(DecodeImageBytes(bytes).isNull());
     const QString path = WriteFile(tmp_.filePath(QStringLiteral("damaged")), bytes);
     QVERIFY(!path.isEmpty());
-    const DecodedImage from_file = DecodeImageFileWithReason(path);
-    QCOMPARE(from_file.failure, DecodeFailure::kTruncated);
-    QVERIFY(from_file.image.isNull());
+    const Result<QImage> from_file = DecodeImageFileWithReason(path);
+    QVERIFY(!from_file);
+    QCOMPARE(from_file.Why().kind, FailureKind::kTruncated);
+    QCOMPARE(from_file.Why().detail,
+             QStringLiteral("truncated: the file ends before its image data does"));
     QCOMPARE(ProbeImageWidth(bytes), 0);
     QCOMPARE(ProbeImageHeight(ReadFileBytes(path)), 0);
   }
@@ -340,9 +356,9 @@ class ImageCodecTest : public QObject {
   void WholeImagesDecode() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
-    const DecodedImage decoded = DecodeImageBytesWithReason(bytes);
-    QCOMPARE(decoded.failure, DecodeFailure::kNone);
-    QCOMPARE(decoded.image.size(), size);
+    const Result<QImage> decoded = DecodeImageBytesWithReason(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->size(), size);
     QCOMPARE(ProbeImageWidth(bytes), size.width());
     QCOMPARE(ProbeImageHeight(bytes), size.height());
   }
@@ -357,23 +373,46 @@ class ImageCodecTest : public QObject {
     if (!writer.canWrite()) QSKIP("no ICNS plugin here");
     QVERIFY(writer.write(SolidImage(32, 32, Qt::red)));
     QVERIFY(icns.startsWith("icns") && icns.mid(8, 4) == "TOC ");
-    QCOMPARE(DecodeImageBytesWithReason(icns).failure, DecodeFailure::kNone);
+    QCOMPARE(FailureOf(icns), std::nullopt);
 
     QByteArray listing_gigabytes = icns;
     qToBigEndian(quint32{0x504D696E}, listing_gigabytes.data() + 20);  // the first listed length
-    QCOMPARE(DecodeImageBytesWithReason(listing_gigabytes).failure, DecodeFailure::kTruncated);
+    QCOMPARE(FailureOf(listing_gigabytes), kTruncated);
     QByteArray listing_nothing = icns;
     qToBigEndian(quint32{0}, listing_nothing.data() + 20);
-    QCOMPARE(DecodeImageBytesWithReason(listing_nothing).failure, DecodeFailure::kTruncated);
-    QCOMPARE(DecodeImageBytesWithReason(icns.chopped(1)).failure, DecodeFailure::kTruncated);
+    QCOMPARE(FailureOf(listing_nothing), kTruncated);
+    QCOMPARE(FailureOf(icns.chopped(1)), kTruncated);
   }
 
   // Metadata that a small image cannot need is refused before it is read into memory.
   void PngMetadataBeyondItsPixelsIsTooLarge() {
     const QByteArray bytes =
         PngWithChunk("zTXt", "Comment" + QByteArray(2, '\0') + QByteArray(17 << 20, 'x'));
-    QCOMPARE(DecodeImageBytesWithReason(bytes).failure, DecodeFailure::kTooLarge);
+    QCOMPARE(FailureOf(bytes), std::optional(FailureKind::kTooLarge));
     QCOMPARE(ProbeImageWidth(bytes), 0);
+  }
+
+  // A file that cannot be read fails with the system's reason; one read but empty is no image.
+  void FileFailuresHaveTheirKind_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FailureKind>("kind");
+    QTest::addColumn<int>("error_number");
+    QTest::newRow("missing") << "missing.png" << FailureKind::kNoSuchFile << ENOENT;
+    QTest::newRow("through a file") << "empty.png/x.png" << FailureKind::kNoSuchFile << ENOTDIR;
+    QTest::newRow("a folder") << "folder" << FailureKind::kBadPath << EISDIR;
+    QTest::newRow("empty") << "empty.png" << FailureKind::kNotAnImage << 0;
+  }
+  void FileFailuresHaveTheirKind() {
+    QFETCH(QString, name);
+    QFETCH(FailureKind, kind);
+    QFETCH(int, error_number);
+    QVERIFY(QDir(tmp_.path()).mkpath(QStringLiteral("folder")));
+    QVERIFY(!WriteFile(tmp_.filePath(QStringLiteral("empty.png")), QByteArray()).isNull());
+    const Result<QImage> decoded = DecodeImageFileWithReason(tmp_.filePath(name));
+    QVERIFY(!decoded);
+    QCOMPARE(decoded.Why().kind, kind);
+    QCOMPARE(decoded.Why().error_number, error_number);
+    QVERIFY(!MayPassOnRetry(decoded.Why()));
   }
 
   // A file is decoded by its content, whatever its name says.

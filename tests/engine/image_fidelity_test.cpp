@@ -163,11 +163,12 @@ class ImageFidelityTest : public QObject {
     options.metadata = ReadImageMetadata(ReadFileBytes(input));
     options.choice = choice;
     const QImage canvas = MakeCanvas(DecodeImageFile(input));
-    const EncodedImage encoded = EncodeImage(canvas, options);
-    if (!encoded.notes.isEmpty()) qWarning() << encoded.notes;
+    const Result<EncodedImage> encoded = EncodeImage(canvas, options);
+    if (!encoded) return {};
+    if (!encoded->notes.isEmpty()) qWarning() << encoded->notes;
     const QString path = dir_.filePath(QStringLiteral("out.") + SuffixOfFormat(format));
     QFile::remove(path);
-    return WriteFile(path, encoded.bytes);
+    return WriteFile(path, encoded->bytes);
   }
 
   QTemporaryDir dir_;

@@ -123,11 +123,30 @@ class ImageFormatsTest : public QObject {
     EncodeOptions options;
     options.format = format;
     options.quality = 95;
-    const EncodedImage encoded = EncodeImage(SolidImage(40, 30, kColour), options);
-    QVERIFY2(!encoded.bytes.isEmpty(), qPrintable(encoded.error));
-    const QImage decoded = DecodeImageBytes(encoded.bytes);
+    const Result<EncodedImage> encoded = EncodeImage(SolidImage(40, 30, kColour), options);
+    QVERIFY2(encoded, qPrintable(encoded ? QString() : encoded.Why().detail));
+    const QImage decoded = DecodeImageBytes(encoded->bytes);
     QCOMPARE(decoded.size(), QSize(40, 30));
     QVERIFY(Near(PixelAt(decoded, 20, 15), kColour, tolerance));
+  }
+
+  // Nothing to encode is no image; bytes the metadata library cannot rewrite are left as they
+  // were, with its reason.
+  void EncodeAndMetadataFailuresHaveTheirKind() {
+    const Result<EncodedImage> encoded = EncodeImage(QImage(), EncodeOptions{});
+    QVERIFY(!encoded);
+    QCOMPARE(encoded.Why().kind, FailureKind::kNotAnImage);
+    QCOMPARE(encoded.Why().detail, QStringLiteral("no image to encode"));
+
+    QByteArray bytes("not an image at all");
+    MetadataChoice choice;
+    choice.stamp = {QStringLiteral("imarok 0.1"), QStringLiteral("ab12")};
+    const Result<void> embedded = EmbedImageMetadata(bytes, {}, {}, QSize(4, 4), choice);
+    QVERIFY(!embedded);
+    QCOMPARE(embedded.Why().kind, FailureKind::kNotEncoded);
+    QVERIFY(!embedded.Why().detail.isEmpty());
+    QVERIFY(!MayPassOnRetry(embedded.Why()));
+    QCOMPARE(bytes, QByteArray("not an image at all"));
   }
 
   // A batch worker's JPEGs go through one scratch buffer: each comes out as without it, byte for
@@ -140,11 +159,11 @@ class ImageFormatsTest : public QObject {
     for (const QSize& size : {QSize(640, 480), QSize(64, 48), QSize(1200, 900)}) {
       const QImage image = NoisyImage(size.width(), size.height());
       options.scratch = nullptr;
-      const QByteArray own = EncodeImage(image, options).bytes;
+      const Result<EncodedImage> own = EncodeImage(image, options);
       options.scratch = &scratch;
-      const QByteArray scratched = EncodeImage(image, options).bytes;
-      QVERIFY(!own.isEmpty());
-      QCOMPARE(scratched, own);
+      const Result<EncodedImage> scratched = EncodeImage(image, options);
+      QVERIFY(own && scratched);
+      QCOMPARE(scratched->bytes, own->bytes);
     }
   }
 
@@ -160,7 +179,9 @@ class ImageFormatsTest : public QObject {
     QVERIFY(DecodeHeif(bytes, kMaxDecodePixels).isNull());
     QVERIFY(DecodeImageBytes(bytes).isNull());
     const QString path = WriteFile(dir_.filePath(QStringLiteral("bomb.heic")), bytes);
-    QVERIFY(UnreadableImageReason(ReadFileBytes(path)).startsWith(QStringLiteral("a HEIF image")));
+    const Result<QImage> decoded = DecodeImageFileWithReason(path);
+    QVERIFY(!decoded);
+    QVERIFY(decoded.Why().detail.startsWith(QStringLiteral("a HEIF image")));
   }
 
   void UnreadableNamesTheFormat_data() {
@@ -177,9 +198,10 @@ class ImageFormatsTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     const QString path = WriteFile(dir_.filePath(QStringLiteral("unreadable")), bytes);
-    QVERIFY(DecodeImageFile(path).isNull());
-    QVERIFY2(UnreadableImageReason(ReadFileBytes(path)).startsWith(reason),
-             qPrintable(UnreadableImageReason(ReadFileBytes(path))));
+    const Result<QImage> decoded = DecodeImageFileWithReason(path);
+    QVERIFY(!decoded);
+    QCOMPARE(decoded.Why().kind, FailureKind::kNotAnImage);
+    QVERIFY2(decoded.Why().detail.startsWith(reason), qPrintable(decoded.Why().detail));
   }
 
  private:

@@ -165,12 +165,13 @@ class JpegPartsTest : public QObject {
                           "there)"}));
     QImage canvas = MakeCanvas(DecodeImageFile(input));
     if (blocks) canvas.setColorSpace(QColorSpace::DisplayP3);
-    const EncodedImage encoded = EncodeImage(canvas, options);
-    QVERIFY2(encoded.notes.isEmpty(), qPrintable(encoded.notes.join(';')));
+    const Result<EncodedImage> encoded = EncodeImage(canvas, options);
+    QVERIFY(encoded);
+    QVERIFY2(encoded->notes.isEmpty(), qPrintable(encoded->notes.join(';')));
 
     // Photoshop's resources come first (the metadata step writes the IPTC among them), the
     // others after them in their order.
-    const QByteArray& output = encoded.bytes;
+    const QByteArray& output = encoded->bytes;
     QCOMPARE(OwnSegments(output), strip ? QVector<JpegMarkerSegment>{} : PhotoshopFirst(expected));
     QCOMPARE(SegmentsOf(output, 0xE0, Bytes("JFIF\0")).size(), 1);
     QCOMPARE(SegmentsOf(output, 0xE1, "Exif").size(), blocks && !strip ? 1 : 0);
@@ -187,7 +188,7 @@ class JpegPartsTest : public QObject {
                std::string("Imarok Press"));
       QCOMPARE(image->exifData()["Exif.Image.Make"].toString(), std::string("ImarokTestCam"));
     }
-    QCOMPARE(DecodeImageBytesWithReason(output).image.size(), QSize(48, 32));
+    QCOMPARE(DecodeImageBytes(output).size(), QSize(48, 32));
   }
 
   // Photoshop resources that are not whole would make the metadata step refuse the output's
@@ -209,9 +210,10 @@ class JpegPartsTest : public QObject {
     options.metadata = ReadImageMetadata(ReadFileBytes(path));
     QVERIFY2(options.metadata.dropped.contains("Photoshop resources (damaged)"),
              qPrintable(options.metadata.dropped.join(';')));
-    const EncodedImage encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
-    QVERIFY2(encoded.notes.isEmpty(), qPrintable(encoded.notes.join(';')));
-    QCOMPARE(SegmentsOf(encoded.bytes, 0xE1, "Exif").size(), 1);
+    const Result<EncodedImage> encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
+    QVERIFY(encoded);
+    QVERIFY2(encoded->notes.isEmpty(), qPrintable(encoded->notes.join(';')));
+    QCOMPARE(SegmentsOf(encoded->bytes, 0xE1, "Exif").size(), 1);
   }
 
   // The resolution an input states is stated by every output format, stripped or not.
@@ -280,10 +282,10 @@ class JpegPartsTest : public QObject {
     options.format = format;
     options.metadata = ReadImageMetadata(ReadFileBytes(path));
     options.choice.strip_metadata = strip;
-    const EncodedImage encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
-    QVERIFY2(!encoded.bytes.isEmpty(), qPrintable(encoded.error));
-    QVERIFY2(encoded.notes.isEmpty(), qPrintable(encoded.notes.join(';')));
-    QCOMPARE(StatedResolution(encoded.bytes, format), expected);
+    const Result<EncodedImage> encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
+    QVERIFY2(encoded, qPrintable(encoded ? QString() : encoded.Why().detail));
+    QVERIFY2(encoded->notes.isEmpty(), qPrintable(encoded->notes.join(';')));
+    QCOMPARE(StatedResolution(encoded->bytes, format), expected);
   }
 
   // A gain map lies after the picture, which the output does not carry: the XMP that points to
@@ -304,7 +306,9 @@ class JpegPartsTest : public QObject {
     options.metadata = ReadImageMetadata(ReadFileBytes(path));
     QCOMPARE(options.metadata.dropped,
              QStringList{QStringLiteral("the gain map (an image of its own after the picture)")});
-    const QByteArray output = EncodeImage(MakeCanvas(DecodeImageFile(path)), options).bytes;
+    const Result<EncodedImage> encoded = EncodeImage(MakeCanvas(DecodeImageFile(path)), options);
+    QVERIFY(encoded);
+    const QByteArray& output = encoded->bytes;
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(output.constData()),
                                            long(output.size()));
     image->readMetadata();

@@ -70,18 +70,20 @@ class EffectExchangeTest : public QObject {
     const QString text =
         QStringLiteral(R"({"PicCfg":{"TotalLayer":"2","Layer1":{"PicType":"Txt"},)"
                        R"("Layer2":{"PicType":"Txt","PicE_ShadowBlur":"10000"}}})");
-    QString error;
-    QVERIFY(!ParseLayerJson(text, &error));
-    QCOMPARE(error,
+    const auto parsed = ParseLayerJson(text);
+    QVERIFY(!parsed);
+    QCOMPARE(parsed.Why().detail,
              QStringLiteral(R"(layer 2: PicE_ShadowBlur "10000" is not a length from 0 to 250)"));
 
     LayerRow bad = TextWithEverything();
     bad.Cell(kBoxColourColumn) = QStringLiteral("grey");
     const QString path = dir_.filePath(QStringLiteral("bad.zorv"));
     QVERIFY(WriteSchemeWorkbook({Plain(), bad}, path));
-    QVERIFY(!ReadSchemeWorkbook(path, &error));
-    QCOMPARE(error, QStringLiteral(
-                        R"(layer 2: E-BoxColor "grey" is not a colour (#RRGGBB or #AARRGGBB))"));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY(!read);
+    QCOMPARE(
+        read.Why().detail,
+        QStringLiteral(R"(layer 2: E-BoxColor "grey" is not a colour (#RRGGBB or #AARRGGBB))"));
   }
 };
 

@@ -95,7 +95,7 @@ void LayerJsonTest::ImportNumbersAndMissingMembers() {
       uR"({"Other":1,"PicCfg":{"TotalLayer":2,"Extra":"x","Layer1":{"PicType":"Txt","PicX":10,)"
       R"("PicY":-2.5,"PicSize":true,"PicColor":null,"PicT_Type":{"a":1},"PicT_Mode":[1,2],)"
       R"("PicP_Zoom":1e21}}})"_s;
-  const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
+  const Result<QVector<LayerRow>> rows = ParseLayerJson(text);
   QVERIFY(rows);
   QCOMPARE(*rows,
            QVector<LayerRow>({RowOfCells({"1", "Txt", "10", "-2.5", "true", "", "[object Object]",
@@ -109,7 +109,7 @@ void LayerJsonTest::ImportSparseLayers() {
       uR"({"PicCfg":{"TotalLayer":"5","Layer04":{"PicX":"a"},"Layer+2":{"PicX":"b"},)"
       R"("Layer0":{"PicX":"c"},"Layer6":{"PicX":"d"},"Layer 1":{"PicX":"e"},"Layer3":{"PicX":"f"},)"
       R"("Layer5":"Txt","Layer2":["PicX"]}})"_s;
-  const std::optional<QVector<LayerRow>> rows = ParseLayerJson(text);
+  const Result<QVector<LayerRow>> rows = ParseLayerJson(text);
   QVERIFY(rows);
   QCOMPARE(*rows,
            QVector<LayerRow>({RowOfCells({"1"}), RowOfCells({"2"}), RowOfCells({"3", "", "f"}),
@@ -180,9 +180,11 @@ void LayerJsonTest::ImportKeepsTableOnBadJson() {
   ImportLayerJson(table, clipboard, messages);
   QCOMPARE(messages.Messages(), QVector<RecordedMessage>{kBadJson});
   QCOMPARE(table.Rows(), ExampleRows());
-  QString reason;
-  QVERIFY(!ParseLayerJson(text, &reason));
-  QVERIFY(!reason.isEmpty());
+  const Result<QVector<LayerRow>> parsed = ParseLayerJson(text);
+  QVERIFY(!parsed);
+  QVERIFY(!parsed.Why().detail.isEmpty());
+  QVERIFY(parsed.Why().kind == FailureKind::kMalformed ||
+          parsed.Why().kind == FailureKind::kTooLarge);
 }
 
 void LayerJsonTest::RoundTripAwkwardCells_data() {

@@ -81,14 +81,17 @@ class LayoutExchangeTest : public QObject {
 
     // Without layout cells the sheet is the 13 columns, as a workbook without them was written.
     const QString expected = dir_.filePath(QStringLiteral("expected.zorv"));
-    QVERIFY(WriteTextWorkbook({Titles(), Cells(PictureRow("1"))}, expected, nullptr));
+    QVERIFY(WriteTextWorkbook({Titles(), Cells(PictureRow("1"))}, expected));
     // Part by part: the container's entry times follow the clock.
-    auto plain_sheet = ReadXlsxFirstSheet(plain, nullptr);
-    auto expected_sheet = ReadXlsxFirstSheet(expected, nullptr);
+    auto plain_sheet = ReadXlsxFirstSheet(plain);
+    auto expected_sheet = ReadXlsxFirstSheet(expected);
     QVERIFY(plain_sheet && expected_sheet);
     QCOMPARE(plain_sheet->shared_strings, expected_sheet->shared_strings);
-    QCOMPARE(plain_sheet->archive.ReadPart(plain_sheet->sheet_part, nullptr),
-             expected_sheet->archive.ReadPart(expected_sheet->sheet_part, nullptr));
+    const Result<QByteArray> plain_part = plain_sheet->archive.ReadPart(plain_sheet->sheet_part);
+    const Result<QByteArray> expected_part =
+        expected_sheet->archive.ReadPart(expected_sheet->sheet_part);
+    QVERIFY(plain_part && expected_part);
+    QCOMPARE(*plain_part, *expected_part);
 
     // Only the design column is added, and it reads back into its place.
     const auto read = ReadSchemeWorkbook(laid_out);
@@ -101,7 +104,7 @@ class LayoutExchangeTest : public QObject {
     const QString path = dir_.filePath(QStringLiteral("extra.zorv"));
     QVERIFY(WriteTextWorkbook({Titles() + QStringList{"Notes", "Design"},
                                Cells(PictureRow("1")) + QStringList{"whatever", "6000x4000"}},
-                              path, nullptr));
+                              path));
     const auto read = ReadSchemeWorkbook(path);
     QVERIFY(read);
     QCOMPARE(read->at(0).cells, PictureRow("1").cells);
@@ -147,9 +150,10 @@ class LayoutExchangeTest : public QObject {
     const QString text = QStringLiteral(R"({"PicCfg":{"TotalLayer":"2","Layer1":{"PicType":"Txt"},)"
                                         R"("Layer2":{"PicType":"Pic",%1"%2":"%3"}}})")
                              .arg(unit, member, value);
-    QString error;
-    QVERIFY(!ParseLayerJson(text, &error));
-    QCOMPARE(error, message);
+    const auto parsed = ParseLayerJson(text);
+    QVERIFY(!parsed);
+    QCOMPARE(parsed.Why().detail, message);
+    QCOMPARE(parsed.Why().kind, FailureKind::kMalformed);
 
     // The window's import names it too and keeps the list.
     LayerTable table;
@@ -176,8 +180,10 @@ class LayoutExchangeTest : public QObject {
     QVERIFY(WriteTextWorkbook({Titles() + QStringList{LayerTable::ColumnTitle(kUnitColumn),
                                                       LayerTable::ColumnTitle(column)},
                                first + QStringList{"%", ""}, first + unit_and_value},
-                              path, nullptr));
-    QVERIFY(!ReadSchemeWorkbook(path, &error));
+                              path));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY(!read);
+    const QString error = read.Why().detail;
     QVERIFY2(error.startsWith(
                  QStringLiteral("layer 2: %1 \"%2\"").arg(LayerTable::ColumnTitle(column), value)),
              qPrintable(error));

@@ -47,6 +47,8 @@ QByteArray InlineRow(const QByteArray& number, const QByteArray& text) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(FailureKind)
+
 class SchemeExchangeTest : public QObject {
   Q_OBJECT
 
@@ -105,7 +107,9 @@ class SchemeExchangeTest : public QObject {
     SchemeExchange exchange(chooser_, messages_);
     exchange.ExportSchemeWorkbook(table, QStringLiteral("/pics/cat.png"));
     QCOMPARE(messages_.Messages(), (QVector<RecordedMessage>{{"导出成功→" + path, "成功了..."}}));
-    QCOMPARE(ReadSchemeWorkbook(path), std::optional<Rows>(rows));
+    const Result<Rows> read = ReadSchemeWorkbook(path);
+    QVERIFY(read);
+    QCOMPARE(*read, rows);
   }
 
   void ExportFailureIsReported_data() {
@@ -148,7 +152,7 @@ class SchemeExchangeTest : public QObject {
 
   void ImportOfBlankA1ReportsNoRows() {
     const QString path = dir_.filePath(QStringLiteral("blank_a1.zorv"));
-    QVERIFY(WriteTextWorkbook({{" 　", "B"}, {"1", "2"}}, path, nullptr));
+    QVERIFY(WriteTextWorkbook({{" 　", "B"}, {"1", "2"}}, path));
     LayerTable table;
     table.ReplaceRows(ThreeLayers());
     SchemeExchange exchange(chooser_, messages_);
@@ -244,57 +248,68 @@ class SchemeExchangeTest : public QObject {
   void RefusedFileKeepsTable_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<FailureKind>("kind");  // of the file's read (none for a drop of several)
     const auto file = [this](const char* name) { return dir_.filePath(QString::fromUtf8(name)); };
-    QTest::newRow("missing") << file("missing.zorv") << "the file does not exist";
+    QTest::newRow("missing") << file("missing.zorv") << "the file does not exist"
+                             << FailureKind::kNoSuchFile;
     QTest::newRow("several dropped") << file("a.zorv") + "\r\n" + file("b.zorv") + "\r\n"
-                                     << "Several files were dropped";
-    QTest::newRow("folder") << dir_.path() << "folder";
+                                     << "Several files were dropped" << FailureKind::kBadPath;
+    QTest::newRow("folder") << dir_.path() << "folder" << FailureKind::kBadPath;
 
     WriteFile(file("text.zorv"), "No.\tType\r\n1\tTxt\r\n");
-    QTest::newRow("not a zip") << file("text.zorv") << "not an .xlsx workbook";
+    QTest::newRow("not a zip") << file("text.zorv") << "not an .xlsx workbook"
+                               << FailureKind::kMalformed;
 
     QVERIFY(WriteSchemeWorkbook(ThreeLayers(), file("whole.zorv")));
     QFile whole(file("whole.zorv"));
     QVERIFY(whole.open(QIODevice::ReadOnly));
     WriteFile(file("truncated.zorv"), whole.read(whole.size() / 2));
-    QTest::newRow("truncated zip") << file("truncated.zorv") << "not an .xlsx workbook";
+    QTest::newRow("truncated zip")
+        << file("truncated.zorv") << "not an .xlsx workbook" << FailureKind::kMalformed;
 
     WriteFile(file("old.zorv"),
               QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
     QTest::newRow("old binary workbook")
-        << file("old.zorv") << "this file is an old binary workbook: save it as .xlsx";
+        << file("old.zorv") << "this file is an old binary workbook: save it as .xlsx"
+        << FailureKind::kMalformed;
 
     WriteZip(file("no_workbook.zip"), {{"readme.txt", "not a workbook"}});
-    QTest::newRow("zip without workbook") << file("no_workbook.zip") << "holds no workbook";
+    QTest::newRow("zip without workbook")
+        << file("no_workbook.zip") << "holds no workbook" << FailureKind::kMalformed;
 
     const QByteArray title = InlineRow("1", "T");
     WriteZip(file("dtd_sheet.xlsx"),
              WorkbookParts("<?xml version=\"1.0\"?><!DOCTYPE worksheet><worksheet><sheetData>" +
                            title + "</sheetData></worksheet>"));
-    QTest::newRow("DTD in the sheet") << file("dtd_sheet.xlsx") << "declares a DTD";
+    QTest::newRow("DTD in the sheet")
+        << file("dtd_sheet.xlsx") << "declares a DTD" << FailureKind::kMalformed;
 
     WriteZip(file("entities.xlsx"),
              WorkbookParts(title,
                            "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a "
                            "\"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                            "<sst><si><t>&b;</t></si></sst>"));
-    QTest::newRow("entities in shared strings") << file("entities.xlsx") << "declares a DTD";
+    QTest::newRow("entities in shared strings")
+        << file("entities.xlsx") << "declares a DTD" << FailureKind::kMalformed;
 
     QVector<ZipPart> dtd_relationships = WorkbookParts(title);
     dtd_relationships[0].bytes.replace("<Relationships",
                                        "<!DOCTYPE r [<!ENTITY e \"x\">]><Relationships");
     WriteZip(file("dtd_rels.xlsx"), dtd_relationships);
-    QTest::newRow("DTD in the relationships") << file("dtd_rels.xlsx") << "declares a DTD";
+    QTest::newRow("DTD in the relationships")
+        << file("dtd_rels.xlsx") << "declares a DTD" << FailureKind::kMalformed;
 
     WriteZip(file("ratio.xlsx"), WorkbookParts(InlineRow("1", QByteArray(5 << 20, 'a'))));
-    QTest::newRow("inflates over 100 times") << file("ratio.xlsx") << "100 times";
+    QTest::newRow("inflates over 100 times")
+        << file("ratio.xlsx") << "100 times" << FailureKind::kTooLarge;
 
     QVector<ZipPart> huge =
         WorkbookParts(title, "<si><t>" + QByteArray((64 << 20) + 1, 'a') + "</t></si>");
     huge[2].stored = true;
     WriteZip(file("huge.xlsx"), huge);
     QTest::newRow("shared strings beyond 64 MB")
-        << file("huge.xlsx") << "xl/sharedStrings.xml of the file unpacks beyond 64 MB";
+        << file("huge.xlsx") << "xl/sharedStrings.xml of the file unpacks beyond 64 MB"
+        << FailureKind::kTooLarge;
 
     // Another program's sheet of more data rows than a layer list holds.
     QByteArray many = title;
@@ -304,7 +319,8 @@ class SchemeExchangeTest : public QObject {
     too_many.back().stored = true;
     WriteZip(file("too_many.xlsx"), too_many);
     QTest::newRow("more rows than a layer list holds")
-        << file("too_many.xlsx") << "more than the 100000 rows a layer list holds";
+        << file("too_many.xlsx") << "more than the 100000 rows a layer list holds"
+        << FailureKind::kTooLarge;
 
     QVector<ZipPart> stored = WorkbookParts(title + InlineRow("2", "CHECKSUM"));
     stored.back().stored = true;
@@ -312,23 +328,33 @@ class SchemeExchangeTest : public QObject {
     QFile crc(file("crc.xlsx"));
     QVERIFY(crc.open(QIODevice::ReadOnly));
     WriteFile(file("crc.xlsx"), crc.readAll().replace("CHECKSUM", "CHECKSUN"));
-    QTest::newRow("damaged part") << file("crc.xlsx") << "damaged (part xl/worksheets/sheet1.xml)";
+    QTest::newRow("damaged part") << file("crc.xlsx") << "damaged (part xl/worksheets/sheet1.xml)"
+                                  << FailureKind::kMalformed;
 
     WriteZip(file("malformed.xlsx"), WorkbookParts(title + "<row><c><v>1</row>"));
-    QTest::newRow("malformed sheet") << file("malformed.xlsx") << "damaged";
+    QTest::newRow("malformed sheet")
+        << file("malformed.xlsx") << "damaged" << FailureKind::kMalformed;
 
     WriteZip(file("order.xlsx"), WorkbookParts(title + InlineRow("2", "a") + InlineRow("3", "b") +
                                                InlineRow("2", "c")));
-    QTest::newRow("rows out of order") << file("order.xlsx") << "out of order";
+    QTest::newRow("rows out of order")
+        << file("order.xlsx") << "out of order" << FailureKind::kMalformed;
 
     QVector<ZipPart> no_sheet = WorkbookParts(title);
     no_sheet[1].bytes.replace("r:id=\"rId1\"", "r:id=\"rId9\"");
     WriteZip(file("no_sheet.xlsx"), no_sheet);
-    QTest::newRow("first sheet missing") << file("no_sheet.xlsx") << "first sheet is missing";
+    QTest::newRow("first sheet missing")
+        << file("no_sheet.xlsx") << "first sheet is missing" << FailureKind::kMalformed;
   }
   void RefusedFileKeepsTable() {
     QFETCH(QString, path);
     QFETCH(QString, reason);
+    QFETCH(FailureKind, kind);
+    if (!path.contains(QStringLiteral("\r\n"))) {
+      const Result<QVector<LayerRow>> read = ReadSchemeWorkbook(path);
+      QVERIFY(!read);
+      QCOMPARE(read.Why().kind, kind);
+    }
     LayerTable table;
     table.ReplaceRows(ThreeLayers());
     SchemeExchange exchange(chooser_, messages_);

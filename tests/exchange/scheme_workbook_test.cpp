@@ -12,6 +12,7 @@
 #include "document/layer_table.h"
 #include "exchange/xlsx_writer.h"
 #include "exchange/zip_archive.h"
+#include "failure_text.h"
 #include "layer_rows.h"
 #include "zip_builder.h"
 
@@ -74,10 +75,10 @@ class SchemeWorkbookTest : public QObject {
   void RoundTripsEveryCellText() {
     QFETCH(Rows, rows);
     const QString path = dir_.filePath(QStringLiteral("round.zorv"));
-    QString error;
-    QVERIFY2(WriteSchemeWorkbook(rows, path, &error), qPrintable(error));
-    const auto read = ReadSchemeWorkbook(path, &error);
-    QVERIFY2(read, qPrintable(error));
+    const Result<void> written = WriteSchemeWorkbook(rows, path);
+    QVERIFY2(written, qPrintable(FailureText(written)));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY2(read, qPrintable(FailureText(read)));
     QCOMPARE(*read, rows);
   }
 
@@ -85,12 +86,11 @@ class SchemeWorkbookTest : public QObject {
   void WritesTitlesAndTextCells() {
     const QString path = dir_.filePath(QStringLiteral("cells.zorv"));
     QVERIFY(WriteSchemeWorkbook({RowOfCells(Numbered(13)), RowOfCells({"0010"})}, path));
-    QString error;
-    auto zip = ZipArchive::Open(path, &error);
+    auto zip = ZipArchive::Open(path);
     QVERIFY(zip);
-    const QString sheet = QString::fromUtf8(*zip->ReadPart("xl/worksheets/sheet1.xml", &error));
-    const QString strings = QString::fromUtf8(*zip->ReadPart("xl/sharedStrings.xml", &error));
-    const QString styles = QString::fromUtf8(*zip->ReadPart("xl/styles.xml", &error));
+    const QString sheet = QString::fromUtf8(*zip->ReadPart("xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(*zip->ReadPart("xl/sharedStrings.xml"));
+    const QString styles = QString::fromUtf8(*zip->ReadPart("xl/styles.xml"));
     QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);
     const qsizetype cells = sheet.count(QStringLiteral("<c "));
     QCOMPARE(cells, 13 + 13 + 13);
@@ -107,10 +107,9 @@ class SchemeWorkbookTest : public QObject {
   void EmptyTableWritesNoCells() {
     const QString path = dir_.filePath(QStringLiteral("empty.zorv"));
     QVERIFY(WriteSchemeWorkbook({}, path));
-    QString error;
-    auto zip = ZipArchive::Open(path, &error);
+    auto zip = ZipArchive::Open(path);
     QVERIFY(zip);
-    const QByteArray sheet = *zip->ReadPart("xl/worksheets/sheet1.xml", &error);
+    const QByteArray sheet = *zip->ReadPart("xl/worksheets/sheet1.xml");
     QVERIFY(!sheet.contains("<c "));
     QCOMPARE(ReadSchemeWorkbook(path)->size(), 0);
   }
@@ -128,9 +127,11 @@ class SchemeWorkbookTest : public QObject {
     QFETCH(QString, reason);
     const QString path = dir_.filePath(QStringLiteral("long.zorv"));
     QVERIFY(WriteSchemeWorkbook({RowOfCells({"kept"})}, path));
-    QString error;
     const Rows rows{RowOfCells({"1"}), RowOfCells({"2", "Txt", "", "", "", "", "", "", "", text})};
-    QVERIFY(!WriteSchemeWorkbook(rows, path, &error));
+    const Result<void> written = WriteSchemeWorkbook(rows, path);
+    QVERIFY(!written);
+    QCOMPARE(written.Why().kind, FailureKind::kTooLarge);
+    const QString error = written.Why().detail;
     QVERIFY2(error.contains(QStringLiteral("j3")) && error.contains(QStringLiteral("32,767")) &&
                  error.contains(reason),
              qPrintable(error));
@@ -154,20 +155,20 @@ class SchemeWorkbookTest : public QObject {
       rows.append(RowOfCells(cells));
     }
     const QString path = dir_.filePath(QStringLiteral("most.zorv"));
-    QString error;
-    QVERIFY2(WriteSchemeWorkbook(rows, path, &error), qPrintable(error));
-    QCOMPARE(ReadSchemeWorkbook(path, &error)->size(), kRows);
-    auto zip = ZipArchive::Open(path, &error);
+    const Result<void> written = WriteSchemeWorkbook(rows, path);
+    QVERIFY2(written, qPrintable(FailureText(written)));
+    QCOMPARE(ReadSchemeWorkbook(path)->size(), kRows);
+    auto zip = ZipArchive::Open(path);
     QVERIFY(zip);
-    const qint64 row_bytes =
-        zip->ReadPart("xl/worksheets/sheet1.xml", &error)->size() / (kRows + 1);
+    const qint64 row_bytes = zip->ReadPart("xl/worksheets/sheet1.xml")->size() / (kRows + 1);
     constexpr int kLongerNumbers = kLayerColumnCount * 2 * 3;  // 3 more digits, twice per cell
     QVERIFY((row_bytes + kLongerNumbers) * (kMaxLayerRows + 1) <= SchemeSheetPartLimit());
 
     Rows too_many(kMaxLayerRows + 1, RowOfCells({"1"}));
-    QVERIFY(!WriteSchemeWorkbook(too_many, path, &error));
-    QCOMPARE(error, QStringLiteral("the layer list holds 100001 rows, more than the 100000 a "
-                                   "scheme workbook holds"));
+    const Result<void> refused = WriteSchemeWorkbook(too_many, path);
+    QVERIFY(!refused);
+    QCOMPARE(refused.Why().detail, QStringLiteral("the layer list holds 100001 rows, more than the "
+                                                  "100000 a scheme workbook holds"));
     QCOMPARE(ReadSchemeWorkbook(path)->size(), kRows);  // the earlier file stays whole
   }
 
@@ -180,10 +181,10 @@ class SchemeWorkbookTest : public QObject {
     const QString text(30000, u'长');  // 90 KB in UTF-8
     for (int i = 0; i < 750; ++i)
       rows.append(RowOfCells({QString::number(i), "Txt", text + QString::number(i)}));
-    QString error;
-    QVERIFY(!WriteSchemeWorkbook(rows, path, &error));
-    QCOMPARE(error, QStringLiteral("the texts of the layer list take more than the 64 MB a scheme "
-                                   "workbook holds"));
+    const Result<void> refused = WriteSchemeWorkbook(rows, path);
+    QVERIFY(!refused);
+    QCOMPARE(refused.Why().detail, QStringLiteral("the texts of the layer list take more than the "
+                                                  "64 MB a scheme workbook holds"));
     QCOMPARE(*ReadSchemeWorkbook(path), Rows{RowOfCells({"kept"})});
   }
 
@@ -203,12 +204,17 @@ class SchemeWorkbookTest : public QObject {
   }
 
   void ReportsFailedWrite() {
-    QString error;
-    QVERIFY(
-        !WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.filePath("missing/folder/x.zorv"), &error));
-    QVERIFY2(error.contains(QStringLiteral("does not exist")), qPrintable(error));
-    QVERIFY(!WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.path(), &error));
-    QVERIFY2(error.contains(QStringLiteral("folder")), qPrintable(error));
+    const Result<void> no_folder =
+        WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.filePath("missing/folder/x.zorv"));
+    QVERIFY(!no_folder);
+    QVERIFY2(no_folder.Why().detail.contains(QStringLiteral("does not exist")),
+             qPrintable(no_folder.Why().detail));
+    QCOMPARE(no_folder.Why().kind, FailureKind::kNoSuchFile);
+    const Result<void> a_folder = WriteSchemeWorkbook({RowOfCells({"1"})}, dir_.path());
+    QVERIFY(!a_folder);
+    QVERIFY2(a_folder.Why().detail.contains(QStringLiteral("folder")),
+             qPrintable(a_folder.Why().detail));
+    QCOMPARE(a_folder.Why().kind, FailureKind::kBadPath);
   }
 
   void AppliesSheetRules_data() {
@@ -240,10 +246,10 @@ class SchemeWorkbookTest : public QObject {
     QFETCH(Grid, grid);
     QFETCH(Rows, rows);
     const QString path = dir_.filePath(QStringLiteral("rules.zorv"));
-    QString error;
-    QVERIFY2(WriteTextWorkbook(grid, path, &error), qPrintable(error));
-    const auto read = ReadSchemeWorkbook(path, &error);
-    QVERIFY2(read, qPrintable(error));
+    const Result<void> written = WriteTextWorkbook(grid, path);
+    QVERIFY2(written, qPrintable(FailureText(written)));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY2(read, qPrintable(FailureText(read)));
     QCOMPARE(*read, rows);
   }
 
@@ -270,11 +276,10 @@ class SchemeWorkbookTest : public QObject {
     QFETCH(QString, file);
     QFETCH(Rows, rows);
     QFETCH(QStringList, unsaved_results);
-    QString error;
     QStringList unsaved;
     const auto read =
-        ReadSchemeWorkbook(QStringLiteral(IMAROK_TEST_DATA "/workbooks/") + file, &error, &unsaved);
-    QVERIFY2(read, qPrintable(error));
+        ReadSchemeWorkbook(QStringLiteral(IMAROK_TEST_DATA "/workbooks/") + file, &unsaved);
+    QVERIFY2(read, qPrintable(FailureText(read)));
     QCOMPARE(*read, rows);
     QCOMPARE(unsaved, unsaved_results);
   }
@@ -328,9 +333,8 @@ class SchemeWorkbookTest : public QObject {
     QFETCH(Rows, rows);
     const QString path = dir_.filePath(QStringLiteral("kinds.xlsx"));
     QVERIFY(WriteZip(path, WorkbookParts(sheet, shared)));
-    QString error;
-    const auto read = ReadSchemeWorkbook(path, &error);
-    QVERIFY2(read, qPrintable(error));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY2(read, qPrintable(FailureText(read)));
     QCOMPARE(*read, rows);
   }
 
@@ -360,9 +364,8 @@ class SchemeWorkbookTest : public QObject {
     };
     const QString path = dir_.filePath(QStringLiteral("relationships.xlsx"));
     QVERIFY(WriteZip(path, parts));
-    QString error;
-    const auto read = ReadSchemeWorkbook(path, &error);
-    QVERIFY2(read, qPrintable(error));
+    const auto read = ReadSchemeWorkbook(path);
+    QVERIFY2(read, qPrintable(FailureText(read)));
     QCOMPARE(*read, Rows{RowOfCells({"two"})});
   }
 
