@@ -26,6 +26,7 @@
 #include "app/render_resume.h"
 #include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
+#include "engine/failure.h"
 #include "engine/image_metadata.h"
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
@@ -226,6 +227,8 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
       streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
   ProgressLine progress(streams.err, line_shown, total);
   int signal_number = 0;
+  int retryable = 0;  // failures that may pass on a rerun
+  int permanent = 0;  // failures that will not: a damaged photo, an output kept
   const BatchResult batch = RunBatch(
       plan.jobs, layers, options.encoding, options.jobs,
       [&](const RenderJob& job, const RenderOutcome& outcome) {
@@ -233,6 +236,9 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
                                    : outcome.already_stamped ? InputStatus::kSkipped
                                                              : InputStatus::kFailed;
         if (outcome.written && manifest) manifest->Record(job, outcome);
+        if (!outcome.written && !outcome.already_stamped) {
+          ++(outcome.failure && MayPassOnRetry(*outcome.failure) ? retryable : permanent);
+        }
         ReportInput(streams, options, job.input, job.output, status, outcome.milliseconds,
                     outcome.note,
                     outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
@@ -256,9 +262,8 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
   const bool kept =
       std::any_of(plan.skipped.cbegin(), plan.skipped.cend(),
                   [](const PlannedMiss& miss) { return miss.skip != SkipReason::kDone; });
-  const bool all_written =
-      plan.failures.isEmpty() && !kept && batch.written + batch.already_stamped == total;
-  return all_written ? kExitDone : kExitFailed;
+  if (!plan.failures.isEmpty() || kept || permanent > 0) return kExitFailed;
+  return retryable > 0 ? kExitTempFail : kExitDone;
 }
 
 }  // namespace

@@ -315,7 +315,12 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Stamps the layers of a layer list onto each input image, as the preview "
-                     "draws them, and writes one output per input."));
+                     "draws them, and writes one output per input.\n\nExit status: 0 when every "
+                     "output is written (or skipped as done by --resume); 1 when some input "
+                     "failed for good (not an image, damaged, a layer that cannot be drawn, an "
+                     "output kept); 75 when the only failures may pass on a retry (no space, an "
+                     "I/O error, out of memory, an output folder not reachable); 2 for a wrong "
+                     "command line; 130 or 143 when stopped by SIGINT or SIGTERM."));
   const QCommandLineOption help_option = parser.addHelpOption();
   const std::vector<RenderOptionSpec> table = RenderOptionTable(cores);
   for (const RenderOptionSpec& spec : table) parser.addOption(spec.option);
