@@ -298,6 +298,7 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     streams.err << out_folder << ": cannot create the folder\n";
     return kExitFailed;
   }
+  if (options.resume) RemoveLeftTemporaries(plan, out_folder);
   ReportMisses(streams, options, plan);
   ManifestRecorder manifest(options, *layers, streams);
   if (options.resume && !manifest.Open(manifest_path, manifest_ignored)) return kExitFailed;

@@ -3,7 +3,9 @@
 #include "app/render_resume.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
@@ -73,4 +75,22 @@ void SkipDoneJobs(RenderPlan& plan, const Manifest& manifest, const PreparedLaye
                          SkipReason::kDone});
     return true;
   });
+}
+
+int RemoveLeftTemporaries(const RenderPlan& plan, const QString& out_folder) {
+  QSet<QString> outputs;
+  for (const RenderJob& job : plan.jobs) outputs.insert(QFileInfo(job.output).fileName());
+  for (const PlannedMiss& miss : plan.skipped) outputs.insert(QFileInfo(miss.output).fileName());
+  const QDir folder(out_folder);
+  int removed = 0;
+  for (const QString& name :
+       folder.entryList({QStringLiteral(".*.????????")}, QDir::Files | QDir::Hidden)) {
+    // "." + the output's name + "." + eight hex digits
+    const QString output = name.mid(1, name.size() - 10);
+    bool hex = false;
+    name.right(8).toUInt(&hex, 16);
+    if (!hex || !outputs.contains(output)) continue;
+    if (QFile::remove(folder.filePath(name))) ++removed;
+  }
+  return removed;
 }

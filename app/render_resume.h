@@ -25,6 +25,11 @@ std::optional<ManifestLine> LineOfWrittenJob(const RenderJob& job, const RenderO
                                              const PreparedLayers& layers,
                                              const TemplatePhoto& photo);
 
+/// Removes the temporary files that a run killed while writing left beside this plan's outputs
+/// (".NAME.XXXXXXXX", as the atomic writer names them). Only the plan's own outputs: the shares
+/// of other runs writing into the folder are left alone. Returns how many were removed.
+int RemoveLeftTemporaries(const RenderPlan& plan, const QString& out_folder);
+
 /// Moves each job whose input's manifest line matches the input and output as they stand (sizes,
 /// modification time, the list, the options, the texts as filled in for the photo now) to the
 /// skipped inputs, reason done. Reads headers and metadata only when the layers hold a caption
