@@ -9,6 +9,7 @@
 
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
+#include "engine/text_template.h"
 
 namespace {
 
@@ -16,10 +17,24 @@ QString Sha256Hex(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-// The photo as the render fills its captions in, read from its header and metadata only.
-TemplatePhoto PhotoOfJob(const RenderJob& job, const PreparedLayers& layers) {
+// Whether a caption of the layers needs more of a photo than its name and number.
+bool CaptionsReadPhotos(const PreparedLayers& layers) {
+  if (!layers.HasTemplates()) return false;
+  for (const PassLayer& layer : layers.Sources()) {
+    if (IsTemplateLayer(layer) && TemplateReadsPhoto(layer.text.text)) return true;
+  }
+  return false;
+}
+
+// The photo as the render fills its captions in, read from its header and metadata only where a
+// caption needs them.
+TemplatePhoto PhotoOfJob(const RenderJob& job, bool read_photo) {
   TemplatePhoto photo;
-  if (layers.HasTemplates()) photo = PhotoAt(job.input);
+  if (read_photo) {
+    photo = PhotoAt(job.input);
+  } else {
+    photo.facts.file_name = QFileInfo(job.input).fileName();
+  }
   photo.index = job.number;
   return photo;
 }
@@ -64,11 +79,12 @@ std::optional<ManifestLine> LineOfWrittenJob(const RenderJob& job, const RenderO
 void SkipDoneJobs(RenderPlan& plan, const Manifest& manifest, const PreparedLayers& layers,
                   const RenderOptions& options) {
   if (manifest.by_input.isEmpty()) return;
+  const bool read_photos = CaptionsReadPhotos(layers);
   plan.jobs.removeIf([&](const RenderJob& job) {
     const auto recorded = manifest.by_input.constFind(QFileInfo(job.input).absoluteFilePath());
     if (recorded == manifest.by_input.constEnd()) return false;
     const std::optional<ManifestLine> now =
-        LineOfWrittenJob(job, options, layers, PhotoOfJob(job, layers));
+        LineOfWrittenJob(job, options, layers, PhotoOfJob(job, read_photos));
     if (!now || !(*now == *recorded)) return false;
     const QString reason = QStringLiteral("done by an earlier run");
     plan.skipped.append({job.input, job.output, reason, job.input + QStringLiteral(": ") + reason,
