@@ -46,18 +46,20 @@ QString Key(const QString& path) {
   return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
 }
 
-}  // namespace
+// Each input file, and each argument that yields none, as one entry; `failure` is empty for a
+// file to render.
+struct InputEntry {
+  QString path;
+  QString failure;
+  QString share_key;  ///< the path within the folder it was found in, or the argument
+};
 
-RenderPlan PlanRender(const RenderOptions& options) {
-  // Each input file, and each argument that yields none, as one entry; `failure` is empty for a
-  // file to render.
-  struct Entry {
-    QString path;
-    QString failure;
-    QString share_key;  ///< the path within the folder it was found in, or the argument
-  };
-  QVector<Entry> entries;
-  for (const QString& input : options.inputs) {
+// The entries of the arguments, folders expanded, sorted by path (so that every machine given
+// the same inputs in any order sees one list), a file named twice (itself and in its folder, or
+// by two spellings) kept once; `input_keys` gets the kept files' keys.
+QVector<InputEntry> ListInputs(const QStringList& inputs, QSet<QString>& input_keys) {
+  QVector<InputEntry> entries;
+  for (const QString& input : inputs) {
     const QFileInfo info(input);
     if (info.isDir()) {
       const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
@@ -71,19 +73,23 @@ RenderPlan PlanRender(const RenderOptions& options) {
       entries.append({input, QStringLiteral("no such file or folder"), input});
     }
   }
-  // Sorted by path, so that every machine given the same inputs in any order sees one list.
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.path < b.path; });
-
-  // A file named twice (itself and in its folder, or by two spellings) is one input.
-  QSet<QString> input_keys;
-  entries.removeIf([&input_keys](const Entry& entry) {
+                   [](const InputEntry& a, const InputEntry& b) { return a.path < b.path; });
+  entries.removeIf([&input_keys](const InputEntry& entry) {
     if (!entry.failure.isEmpty()) return false;
     const QString key = Key(entry.path);
     if (input_keys.contains(key)) return true;
     input_keys.insert(key);
     return false;
   });
+  return entries;
+}
+
+}  // namespace
+
+RenderPlan PlanRender(const RenderOptions& options) {
+  QSet<QString> input_keys;
+  const QVector<InputEntry> entries = ListInputs(options.inputs, input_keys);
 
   RenderPlan plan;
   const auto fail = [&plan](const QString& input, const QString& output, const QString& reason) {
@@ -91,7 +97,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
   };
   QHash<QString, QString> claimed;  // output key → the input that writes it
   qint64 number = 0;                // of the inputs that exist, in sorted order
-  for (const Entry& entry : entries) {
+  for (const InputEntry& entry : entries) {
     // Outputs are claimed over every share, so that all shares agree on who writes what.
     const bool ours = ShareOfInput(entry.share_key, options.shard.count) == options.shard.index;
     if (!entry.failure.isEmpty()) {

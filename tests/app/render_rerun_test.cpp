@@ -118,6 +118,33 @@ class RenderRerunTest : public QObject {
     }
   }
 
+  // Two runs without shards racing over one folder: both end well, every output is whole, and
+  // every line of their one manifest stands apart.
+  void TwoRunsRaceOverOneFolder() {
+    const QStringList arguments = {"render", "--layers",    Path("layers.json"), Path("in"),
+                                   "--out",  Path("raced"), "--resume",          "-j",
+                                   "1",      "--quiet"};
+    QProcess one;
+    QProcess two;
+    one.start(QStringLiteral(IMAROK_BINARY), arguments);
+    two.start(QStringLiteral(IMAROK_BINARY), arguments);
+    QVERIFY(one.waitForFinished(120'000));
+    QVERIFY(two.waitForFinished(120'000));
+    QCOMPARE(one.exitCode(), 0);
+    QCOMPARE(two.exitCode(), 0);
+    const QStringList files = FilesIn(Path("raced"));
+    QCOMPARE(files.size(), kPhotos + 1);
+    for (const QString& file : files) {
+      if (file == ManifestFileName({})) continue;
+      QCOMPARE(QImage(Path("raced/" + file)).size(), QSize(160, 120));
+    }
+    QStringList recorded = InManifest(Path("raced/" + ManifestFileName({})));
+    const int lines = static_cast<int>(ReadFile(Path("raced/" + ManifestFileName({}))).count('\n'));
+    QCOMPARE(recorded.size(), lines);  // no line was cut into another
+    recorded.removeDuplicates();
+    QCOMPARE(recorded.size(), kPhotos);
+  }
+
  private:
   static constexpr int kPhotos = 200;
 
