@@ -100,9 +100,12 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         const RenderJob& job = jobs[index];
         writer.Write(job.output, std::move(rendered.bytes),
                      job.replace_existing ? CommitMode::kReplace : CommitMode::kKeepExisting,
-                     [&mailbox, index, output = job.output, timer,
-                      note = rendered.note](const Result<WriteResult>& result) {
-                       mailbox.Post(index, WrittenOutcome(output, result, note, timer.elapsed()));
+                     [&mailbox, index, output = job.output, timer, note = rendered.note,
+                      photo = rendered.photo](const Result<WriteResult>& result) {
+                       RenderOutcome outcome =
+                           WrittenOutcome(output, result, note, timer.elapsed());
+                       outcome.photo = photo;
+                       mailbox.Post(index, std::move(outcome));
                      });
       }
     });

@@ -16,3 +16,7 @@ struct CommandStreams {
 inline constexpr int kExitDone = 0;    ///< everything asked for was done
 inline constexpr int kExitFailed = 1;  ///< some of it failed, each failure on stderr
 inline constexpr int kExitUsage = 2;   ///< the command line itself was wrong
+/// Some of it failed in a way that may pass when run again (a full disk, an I/O error, memory, a
+/// device that did not answer), and nothing failed for good: EX_TEMPFAIL of sysexits.h, which
+/// batch schedulers' retry policies can tell from 1.
+inline constexpr int kExitTempFail = 75;

@@ -19,15 +19,37 @@ QString StatusName(InputStatus status) {
   return {};
 }
 
+QString ReasonName(SkipReason reason) {
+  switch (reason) {
+    case SkipReason::kNone:
+      break;
+    case SkipReason::kDone:
+      return QStringLiteral("done");
+    case SkipReason::kExists:
+      return QStringLiteral("exists");
+    case SkipReason::kStamped:
+      return QStringLiteral("stamped");
+  }
+  return {};
+}
+
 }  // namespace
 
-QString ProgressJsonLine(const QString& input, const QString& output, InputStatus status,
-                         qint64 milliseconds, const QString& message) {
+QJsonObject ProgressJsonObject(const QString& input, const QString& output, InputStatus status,
+                               qint64 milliseconds, const QString& message, SkipReason reason) {
   QJsonObject object{
       {QStringLiteral("input"), input},
       {QStringLiteral("output"), output.isEmpty() ? QJsonValue() : QJsonValue(output)},
       {QStringLiteral("status"), StatusName(status)},
       {QStringLiteral("milliseconds"), milliseconds}};
+  if (reason != SkipReason::kNone) object.insert(QStringLiteral("reason"), ReasonName(reason));
   if (!message.isEmpty()) object.insert(QStringLiteral("message"), message);
+  return object;
+}
+
+QString ProgressJsonLine(const QString& input, const QString& output, InputStatus status,
+                         qint64 milliseconds, const QString& message, SkipReason reason) {
+  const QJsonObject object =
+      ProgressJsonObject(input, output, status, milliseconds, message, reason);
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }

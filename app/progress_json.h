@@ -2,13 +2,28 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 /// What became of one input, as `--progress json` names it.
 enum class InputStatus { kWritten, kFailed, kSkipped };
 
-/// One line of `--progress json`, without its line end: a compact JSON object with "input",
-/// "output" (null when there is none), "status" ("written", "failed", "skipped"), "milliseconds"
-/// and, when there is something to say, "message".
+/// Why an input was skipped, as `--progress json` names it in "reason".
+enum class SkipReason {
+  kNone,
+  kDone,     ///< "done": the manifest says its output is in place (--resume)
+  kExists,   ///< "exists": an output is there and --overwrite was not given
+  kStamped,  ///< "stamped": the input carries this list's stamp record already
+};
+
+/// One object of `--progress json`: "input",
+/// "output" (null when there is none), "status" ("written", "failed", "skipped"), "milliseconds",
+/// for a skipped input its "reason" ("done", "exists", "stamped") and, when there is something to
+/// say, "message".
+QJsonObject ProgressJsonObject(const QString& input, const QString& output, InputStatus status,
+                               qint64 milliseconds, const QString& message,
+                               SkipReason reason = SkipReason::kNone);
+/// ProgressJsonObject as one line of compact JSON, without its line end.
 QString ProgressJsonLine(const QString& input, const QString& output, InputStatus status,
-                         qint64 milliseconds, const QString& message);
+                         qint64 milliseconds, const QString& message,
+                         SkipReason reason = SkipReason::kNone);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -18,10 +19,14 @@
 #include "app/picture_paths.h"
 #include "app/progress_json.h"
 #include "app/progress_line.h"
+#include "app/render_dry_run.h"
+#include "app/render_manifest.h"
 #include "app/render_options.h"
 #include "app/render_plan.h"
+#include "app/render_resume.h"
 #include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
+#include "engine/failure.h"
 #include "engine/image_metadata.h"
 #include "engine/prepared_layers.h"
 #include "engine/template_layers.h"
@@ -126,7 +131,8 @@ std::unique_ptr<PreparedLayers> LoadLayers(RenderOptions& options, CommandStream
   QThreadPool picture_preparers;
   PrepareOptions prepare;
   prepare.pool = &picture_preparers;
-  prepare.random_seed = options.seed;
+  // Always seeded: a photo rendered again gets the same bytes (a resumed or retried batch).
+  prepare.random_seed = options.seed.value_or(kDefaultRenderSeed);
   auto layers = std::make_unique<PreparedLayers>(input.layers, prepare);
   library_loader.waitForDone();
   const QStringList problems = LayerProblems(*layers, as_written, layer_folder);
@@ -139,9 +145,9 @@ std::unique_ptr<PreparedLayers> LoadLayers(RenderOptions& options, CommandStream
 // One input's line of --progress json, when asked for.
 void ReportInput(CommandStreams& streams, const RenderOptions& options, const QString& input,
                  const QString& output, InputStatus status, qint64 milliseconds,
-                 const QString& message) {
+                 const QString& message, SkipReason reason = SkipReason::kNone) {
   if (!options.progress_json) return;
-  streams.out << ProgressJsonLine(input, output, status, milliseconds, message) << '\n';
+  streams.out << ProgressJsonLine(input, output, status, milliseconds, message, reason) << '\n';
   streams.out.flush();
 }
 
@@ -151,10 +157,18 @@ void ReportMisses(CommandStreams& streams, const RenderOptions& options, const R
     streams.err << miss.line << '\n';
     ReportInput(streams, options, miss.input, miss.output, InputStatus::kFailed, 0, miss.reason);
   }
+  int done = 0;
   for (const PlannedMiss& miss : plan.skipped) {
-    streams.err << miss.line << '\n';
-    ReportInput(streams, options, miss.input, miss.output, InputStatus::kSkipped, 0, miss.reason);
+    // Inputs done by an earlier run are counted, not named: a resumed batch may hold thousands.
+    if (miss.skip == SkipReason::kDone) {
+      ++done;
+    } else {
+      streams.err << miss.line << '\n';
+    }
+    ReportInput(streams, options, miss.input, miss.output, InputStatus::kSkipped, 0, miss.reason,
+                miss.skip);
   }
+  if (done > 0) streams.err << done << " of the inputs done by an earlier run, skipped\n";
   streams.err.flush();
 }
 
@@ -170,23 +184,64 @@ QString StoppedLine(int signal_number, const BatchResult& batch, int total) {
       .arg(total - batch.done);
 }
 
+// Records each output written in the manifest of a resumable run, as soon as it is in place.
+class ManifestRecorder {
+ public:
+  ManifestRecorder(const RenderOptions& options, const PreparedLayers& layers,
+                   CommandStreams& streams)
+      : options_(options), layers_(layers), streams_(streams) {}
+
+  // Opens the manifest; false (with the reason on stderr) when it cannot be written.
+  bool Open(const QString& path, bool anew) {
+    QString error;
+    if (writer_.Open(path, anew, &error)) return true;
+    streams_.err << path << ": " << error << '\n';
+    return false;
+  }
+
+  void Record(const RenderJob& job, const RenderOutcome& outcome) {
+    const std::optional<ManifestLine> line =
+        LineOfWrittenJob(job, options_, layers_, outcome.photo);
+    QString error;
+    if (!line || writer_.Append(*line, &error) || failed_) return;
+    // Said once: the outputs are in place all the same, and a rerun renders them again.
+    failed_ = true;
+    streams_.err << "the manifest cannot be written (" << error
+                 << "): a rerun with --resume renders these outputs again\n";
+  }
+
+ private:
+  const RenderOptions& options_;
+  const PreparedLayers& layers_;
+  CommandStreams& streams_;
+  ManifestWriter writer_;
+  bool failed_ = false;
+};
+
 // Renders the plan's jobs with a progress line or progress JSON; the exit status.
 int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
                     const RenderOptions& options, CommandStreams& streams,
-                    InterruptWatch* interrupts) {
+                    InterruptWatch* interrupts, ManifestRecorder* manifest) {
   const int total = static_cast<int>(plan.jobs.size());
   const bool line_shown =
       streams.err_is_terminal && !options.quiet && !options.progress_json && total > 0;
   ProgressLine progress(streams.err, line_shown, total);
   int signal_number = 0;
+  int retryable = 0;  // failures that may pass on a rerun
+  int permanent = 0;  // failures that will not: a damaged photo, an output kept
   const BatchResult batch = RunBatch(
       plan.jobs, layers, options.encoding, options.jobs,
       [&](const RenderJob& job, const RenderOutcome& outcome) {
         const InputStatus status = outcome.written           ? InputStatus::kWritten
                                    : outcome.already_stamped ? InputStatus::kSkipped
                                                              : InputStatus::kFailed;
+        if (outcome.written && manifest) manifest->Record(job, outcome);
+        if (!outcome.written && !outcome.already_stamped) {
+          ++(outcome.failure && MayPassOnRetry(*outcome.failure) ? retryable : permanent);
+        }
         ReportInput(streams, options, job.input, job.output, status, outcome.milliseconds,
-                    outcome.note);
+                    outcome.note,
+                    outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
         if (outcome.note.isEmpty()) return;
         progress.Clear();
         streams.err << job.input << ": " << outcome.note << '\n';
@@ -203,10 +258,12 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
     streams.err << StoppedLine(signal_number, batch, total);
     return ExitStatusOfSignal(signal_number);
   }
-  // An input stamped with this list already counts as done.
-  const bool all_written = plan.failures.isEmpty() && plan.skipped.isEmpty() &&
-                           batch.written + batch.already_stamped == total;
-  return all_written ? kExitDone : kExitFailed;
+  // An input stamped with this list already, or done by an earlier run, counts as done.
+  const bool kept =
+      std::any_of(plan.skipped.cbegin(), plan.skipped.cend(),
+                  [](const PlannedMiss& miss) { return miss.skip != SkipReason::kDone; });
+  if (!plan.failures.isEmpty() || kept || permanent > 0) return kExitFailed;
+  return retryable > 0 ? kExitTempFail : kExitDone;
 }
 
 }  // namespace
@@ -227,11 +284,24 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
   if (!layers) return kExitFailed;
   const QString out_folder =
       options.out_dir.isEmpty() ? QFileInfo(options.out_file).absolutePath() : options.out_dir;
+  RenderPlan plan = PlanRender(options);
+  const QString manifest_path = QDir(out_folder).filePath(ManifestFileName(options.shard));
+  bool manifest_ignored = false;
+  if (options.resume) {
+    const Manifest manifest = ReadManifest(manifest_path);
+    for (const QString& problem : manifest.problems) streams.err << problem << '\n';
+    manifest_ignored = manifest.ignored;
+    SkipDoneJobs(plan, manifest, *layers, options);
+  }
+  if (options.dry_run) return RunDryRun(plan, *layers, options, streams);
   if (!QDir().mkpath(out_folder)) {
     streams.err << out_folder << ": cannot create the folder\n";
     return kExitFailed;
   }
-  const RenderPlan plan = PlanRender(options);
+  if (options.resume) RemoveLeftTemporaries(plan, out_folder);
   ReportMisses(streams, options, plan);
-  return RunPlannedBatch(plan, *layers, options, streams, interrupts);
+  ManifestRecorder manifest(options, *layers, streams);
+  if (options.resume && !manifest.Open(manifest_path, manifest_ignored)) return kExitFailed;
+  return RunPlannedBatch(plan, *layers, options, streams, interrupts,
+                         options.resume ? &manifest : nullptr);
 }

@@ -6,11 +6,26 @@
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
 
+namespace {
+
+// The key of a photo's random anchors: FNV-1a 64 of its path as the run names it, the same on
+// every run and machine (qHash is seeded per process).
+quint64 RandomKeyOfPath(const QString& path) {
+  quint64 hash = 0xcbf29ce484222325u;
+  for (const char byte : path.toUtf8()) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+  }
+  return hash;
+}
+
+}  // namespace
+
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory,
                                ScratchMemory* scratch) {
   const Result<StampedOutput> stamped = StampImageFile(
-      {job.input, job.format, job.number, strict, job.restamp}, layers, encoding, memory, scratch);
+      {job.input, job.format, job.number, strict, job.restamp, RandomKeyOfPath(job.input)}, layers,
+      encoding, memory, scratch);
   if (!stamped) {
     RenderOutcome failed{false, stamped.Why().detail, 0, {}};
     failed.failure = stamped.Why();
@@ -26,5 +41,7 @@ RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
   if (output.bytes.isEmpty()) return {false, cut, 0, {}};
   QStringList notes = output.notes;
   if (!cut.isEmpty()) notes.prepend(cut);
-  return {false, notes.join(QStringLiteral("; ")), 0, output.bytes};
+  RenderOutcome rendered{false, notes.join(QStringLiteral("; ")), 0, output.bytes};
+  rendered.photo = output.photo;
+  return rendered;
 }

@@ -8,6 +8,7 @@
 
 #include "app/render_plan.h"
 #include "engine/failure.h"
+#include "engine/template_layers.h"
 
 class CanvasMemory;
 class ScratchMemory;
@@ -26,6 +27,8 @@ struct RenderOutcome {
   /// Why the job failed to read, stamp, encode or write (the note carries its words); nothing
   /// for a written, kept or skipped output and for a layer that stopped a strict run.
   std::optional<Failure> failure = std::nullopt;
+  /// The photo as its caption templates were filled in (the manifest records their texts).
+  TemplatePhoto photo{};
 };
 
 /// Skips an input that carries the stamp record of the encoding's list (unless the job

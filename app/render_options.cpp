@@ -205,6 +205,19 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
       Switch(QStringLiteral("overwrite"),
              QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::overwrite>),
+      Switch(QStringLiteral("resume"),
+             QStringLiteral("Keep a manifest in the output folder (.imarok-manifest.jsonl, or "
+                            ".imarok-manifest-K-of-N.jsonl with --shard) and skip each input it "
+                            "records as done with the same layer list, options and caption texts "
+                            "whose output is still there with its size; every other input is "
+                            "rendered again, replacing its output. A rerun of a stopped, killed "
+                            "or failed batch does only what is left."),
+             ReadFlag<&RenderOptions::resume>),
+      Switch(QStringLiteral("dry-run"),
+             QStringLiteral("Print what a run would do with each input (its output, its share, "
+                            "written or skipped and why, the layers its size would cut) without "
+                            "decoding a photo or writing a file."),
+             ReadFlag<&RenderOptions::dry_run>),
       Switch(QStringLiteral("quiet"), QStringLiteral("No progress line."),
              ReadFlag<&RenderOptions::quiet>),
       Option(QStringLiteral("inputs-from"),
@@ -212,11 +225,12 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
                             "line; blank lines are ignored."),
              QStringLiteral("FILE"), QString(), ReadText<&RenderOptions::inputs_from>),
       Option(QStringLiteral("shard"),
-             QStringLiteral("Render only share K of N of the inputs: every input file, folders "
-                            "expanded, is sorted by path and the one at position i (from 0) "
-                            "belongs to share i mod N. K counts from 0 (0 to N-1, as a Kubernetes "
-                            "Indexed Job's JOB_COMPLETION_INDEX does); the same inputs give the "
-                            "same shares on every machine, in whatever order they are given."),
+             QStringLiteral("Render only share K of N of the inputs: each input file belongs to "
+                            "the share that a hash of its name gives (its path within the folder "
+                            "given, or the argument as given), so adding or removing photos never "
+                            "moves the others. K counts from 0 (0 to N-1, as a Kubernetes Indexed "
+                            "Job's JOB_COMPLETION_INDEX does); the same inputs give the same "
+                            "shares on every machine, in whatever order they are given."),
              QStringLiteral("K/N"), QString(), ReadShard),
       Option(QStringLiteral("progress"),
              QStringLiteral("json: print one JSON object per input on standard output as it is "
@@ -240,9 +254,9 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
                             "list already (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::restamp>),
       Option(QStringLiteral("seed"),
-             QStringLiteral("Place the layers with random placement at the same places on every "
-                            "run with the same N (0 to 4294967295); each image still gets its "
-                            "own."),
+             QStringLiteral("Seed of random placement, 0 to 4294967295 (default 0): each image's "
+                            "places come from N and the image's path, so a rerun draws the same "
+                            "bytes; another N gives other places."),
              QStringLiteral("N"), QString(), ReadSeed),
   };
 }
@@ -301,7 +315,12 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Stamps the layers of a layer list onto each input image, as the preview "
-                     "draws them, and writes one output per input."));
+                     "draws them, and writes one output per input.\n\nExit status: 0 when every "
+                     "output is written (or skipped as done by --resume); 1 when some input "
+                     "failed for good (not an image, damaged, a layer that cannot be drawn, an "
+                     "output kept); 75 when the only failures may pass on a retry (no space, an "
+                     "I/O error, out of memory, an output folder not reachable); 2 for a wrong "
+                     "command line; 130 or 143 when stopped by SIGINT or SIGTERM."));
   const QCommandLineOption help_option = parser.addHelpOption();
   const std::vector<RenderOptionSpec> table = RenderOptionTable(cores);
   for (const RenderOptionSpec& spec : table) parser.addOption(spec.option);

@@ -17,6 +17,10 @@ struct Shard {
   int count = 1;
 };
 
+/// The seed of random placements when --seed is not given: render draws the same bytes on every
+/// run.
+inline constexpr quint32 kDefaultRenderSeed = 0;
+
 /// What `imarok render` was asked to do.
 struct RenderOptions {
   QString layers_path;
@@ -31,12 +35,14 @@ struct RenderOptions {
   QString suffix;  ///< added to each output's base name
   int jobs = 1;    ///< worker threads, at least 1
   bool overwrite = false;
+  bool resume = false;   ///< --resume: skip inputs the output folder's manifest says are done
+  bool dry_run = false;  ///< --dry-run: say what would be done, decode and write nothing
   bool quiet = false;
   bool progress_json = false;   ///< --progress json: one JSON line per input on stdout
   bool fit = true;              ///< --layout fit: layers placed on another size of image are fitted
   bool strict = false;          ///< an image with a layer off it or mostly cut fails
   bool restamp = false;         ///< stamp inputs stamped with this list already
-  std::optional<quint32> seed;  ///< --seed N: random placements repeat from run to run
+  std::optional<quint32> seed;  ///< --seed N; none: kDefaultRenderSeed
 };
 
 /// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/input_share.h"
 #include "engine/output_format.h"
 
 namespace {
@@ -45,41 +46,50 @@ QString Key(const QString& path) {
   return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
 }
 
-}  // namespace
+// Each input file, and each argument that yields none, as one entry; `failure` is empty for a
+// file to render.
+struct InputEntry {
+  QString path;
+  QString failure;
+  QString share_key;  ///< the path within the folder it was found in, or the argument
+};
 
-RenderPlan PlanRender(const RenderOptions& options) {
-  // Each input file, and each argument that yields none, as one entry; `failure` is empty for a
-  // file to render.
-  struct Entry {
-    QString path;
-    QString failure;
-  };
-  QVector<Entry> entries;
-  for (const QString& input : options.inputs) {
+// The entries of the arguments, folders expanded, sorted by path (so that every machine given
+// the same inputs in any order sees one list), a file named twice (itself and in its folder, or
+// by two spellings) kept once; `input_keys` gets the kept files' keys.
+QVector<InputEntry> ListInputs(const QStringList& inputs, QSet<QString>& input_keys) {
+  QVector<InputEntry> entries;
+  for (const QString& input : inputs) {
     const QFileInfo info(input);
     if (info.isDir()) {
       const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
-      if (names.isEmpty()) entries.append({input, QStringLiteral("holds no image file")});
-      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}});
+      if (names.isEmpty()) {
+        entries.append({input, QStringLiteral("holds no image file"), input});
+      }
+      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}, name});
     } else if (info.exists()) {
-      entries.append({input, {}});
+      entries.append({input, {}, input});
     } else {
-      entries.append({input, QStringLiteral("no such file or folder")});
+      entries.append({input, QStringLiteral("no such file or folder"), input});
     }
   }
-  // Sorted by path, so that every machine given the same inputs in any order sees one list.
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.path < b.path; });
-
-  // A file named twice (itself and in its folder, or by two spellings) is one input.
-  QSet<QString> input_keys;
-  entries.removeIf([&input_keys](const Entry& entry) {
+                   [](const InputEntry& a, const InputEntry& b) { return a.path < b.path; });
+  entries.removeIf([&input_keys](const InputEntry& entry) {
     if (!entry.failure.isEmpty()) return false;
     const QString key = Key(entry.path);
     if (input_keys.contains(key)) return true;
     input_keys.insert(key);
     return false;
   });
+  return entries;
+}
+
+}  // namespace
+
+RenderPlan PlanRender(const RenderOptions& options) {
+  QSet<QString> input_keys;
+  const QVector<InputEntry> entries = ListInputs(options.inputs, input_keys);
 
   RenderPlan plan;
   const auto fail = [&plan](const QString& input, const QString& output, const QString& reason) {
@@ -87,10 +97,9 @@ RenderPlan PlanRender(const RenderOptions& options) {
   };
   QHash<QString, QString> claimed;  // output key → the input that writes it
   qint64 number = 0;                // of the inputs that exist, in sorted order
-  for (qsizetype position = 0; position < entries.size(); ++position) {
+  for (const InputEntry& entry : entries) {
     // Outputs are claimed over every share, so that all shares agree on who writes what.
-    const Entry& entry = entries[position];
-    const bool ours = position % options.shard.count == options.shard.index;
+    const bool ours = ShareOfInput(entry.share_key, options.shard.count) == options.shard.index;
     if (!entry.failure.isEmpty()) {
       if (ours) fail(entry.path, {}, entry.failure);
       continue;
@@ -98,7 +107,8 @@ RenderPlan PlanRender(const RenderOptions& options) {
     const QString& input = entry.path;
     RenderJob job =
         options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
-    job.replace_existing = options.overwrite;
+    // A resumed run replaces every output its manifest does not vouch for.
+    job.replace_existing = options.overwrite || options.resume;
     job.restamp = options.restamp;
     job.number = number++;
     const QString key = Key(job.output);
@@ -115,10 +125,10 @@ RenderPlan PlanRender(const RenderOptions& options) {
     } else {
       claimed.insert(key, input);
       if (!ours) continue;
-      if (!options.overwrite && QFileInfo::exists(job.output)) {
+      if (!job.replace_existing && QFileInfo::exists(job.output)) {
         const QString reason = QStringLiteral("exists, skipped (use --overwrite)");
-        plan.skipped.append(
-            {input, job.output, reason, job.output + QStringLiteral(": ") + reason});
+        plan.skipped.append({input, job.output, reason, job.output + QStringLiteral(": ") + reason,
+                             SkipReason::kExists});
       } else {
         plan.jobs.append(job);
       }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "app/progress_json.h"
 #include "app/render_options.h"
 
 /// One image to render: where it comes from, where it goes, and how it is encoded.
@@ -13,8 +14,8 @@ struct RenderJob {
   QString input;
   QString output;
   ImageFormat format = ImageFormat::kPng;  ///< never kBmp
-  bool replace_existing = false;           ///< --overwrite: else a file there by then is kept
-  bool restamp = false;  ///< --restamp: else an input stamped with this list is skipped
+  bool replace_existing = false;  ///< --overwrite or --resume: else a file there by then is kept
+  bool restamp = false;           ///< --restamp: else an input stamped with this list is skipped
   /// The input's place among every input of the run, from 0, sorted by path as the plan sorts
   /// them (every share counts all of them): a caption's counter.
   qint64 number = 0;
@@ -26,18 +27,19 @@ struct PlannedMiss {
   QString output;  ///< empty when the input has none
   QString reason;
   QString line;
+  SkipReason skip = SkipReason::kNone;  ///< why a skipped input is skipped
 };
 
 /// The inputs of a render expanded into jobs, and the inputs that get no job.
 struct RenderPlan {
   QVector<RenderJob> jobs;
   QVector<PlannedMiss> failures;  ///< missing inputs, empty folders, outputs that would collide
-  QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite)
+  QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite), inputs done
 };
 
 /// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, HEIF, AVIF;
 /// not recursing), sorts every input by path,
-/// keeps the options' shard of them, names each output and resolves its format. Which input
-/// claims an output that two would write, and so every share, depends on the set of inputs only,
-/// not on their order. Reads the file system; writes nothing.
+/// keeps the options' shard of them (ShareOfInput), names each output and resolves its format.
+/// Which input claims an output that two would write, and so every share, depends on the set of
+/// inputs only, not on their order. Reads the file system; writes nothing.
 RenderPlan PlanRender(const RenderOptions& options);

@@ -39,6 +39,15 @@ void LockXmpToolkit(void* /*data*/, bool lock) {
   }
 }
 
+// Writing an XMP packet registers every known namespace with the toolkit again, one call at a
+// time, so a packet read or written on another thread meanwhile can meet a namespace that is
+// briefly gone ("Unregistered schema namespace URI") and lose its XMP, stamp record included.
+// Packets are read and written in turn.
+std::mutex& XmpPacketMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 // The warnings of the read under way on this thread: what the library skipped as unreadable.
 thread_local QStringList* tl_warnings = nullptr;
 
@@ -266,7 +275,10 @@ namespace {
 
 // Reads the blocks of one opened image into `metadata`.
 void ReadBlocks(Exiv2::Image& image, const QByteArray& encoded, ImageMetadata& metadata) {
-  image.readMetadata();
+  {
+    const std::lock_guard packets(XmpPacketMutex());
+    image.readMetadata();
+  }
   // The decoder leaves out a profile it cannot parse; the output is written without it.
   if (image.iccProfileDefined()) {
     const Exiv2::DataBuf* icc = image.iccProfile();
@@ -416,6 +428,7 @@ Result<void> EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metada
     Exiv2::Image::AutoPtr target =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
                                   static_cast<long>(encoded.size()));
+    const std::lock_guard packets(XmpPacketMutex());
     // What the encoder wrote itself stays.
     target->readMetadata();
     if (!icc.isEmpty()) {
@@ -443,6 +456,14 @@ Result<void> EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metada
       target->writeXmpFromPacket(false);
     }
     target->writeMetadata();
+    // The library writes the image without its XMP when it cannot encode the packet; the stamp
+    // record would be lost without a word.
+    for (const QString& warning : warnings) {
+      if (warning.contains(QLatin1String("XMP"))) {
+        return Failure{FailureKind::kNotEncoded, 0,
+                       QStringLiteral("the XMP metadata cannot be written (%1)").arg(warning)};
+      }
+    }
     encoded = ReadAll(target->io());
     return {};
   } catch (const std::bad_alloc& failure) {

@@ -23,9 +23,8 @@
 #include "engine/picture_stamp.h"
 #include "engine/placed_layer_drawing.h"
 
-QRandomGenerator SeededRandom(quint32 seed, qint64 index) {
-  const quint32 sequence[] = {seed, static_cast<quint32>(index),
-                              static_cast<quint32>(static_cast<quint64>(index) >> 32)};
+QRandomGenerator SeededRandom(quint32 seed, quint64 key) {
+  const quint32 sequence[] = {seed, static_cast<quint32>(key), static_cast<quint32>(key >> 32)};
   return QRandomGenerator(std::begin(sequence), std::end(sequence));
 }
 
@@ -251,8 +250,8 @@ bool PreparedLayers::Impl::DrawOneByOne(QImage& canvas, const Placement& placeme
                                         const TemplatePhoto& photo,
                                         const DrawControl& control) const {
   // Random placements take fresh anchors on each canvas, or the seed's for this photo.
-  QRandomGenerator own =
-      random_seed_ ? SeededRandom(*random_seed_, photo.index) : QRandomGenerator::securelySeeded();
+  QRandomGenerator own = random_seed_ ? SeededRandom(*random_seed_, photo.random_key)
+                                      : QRandomGenerator::securelySeeded();
   QRandomGenerator& random = control.random ? *control.random : own;
   for (int i = 0; i < LayerCount(); ++i) {
     if (layers_[i].state == LayerState::kReady) {

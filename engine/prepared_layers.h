@@ -28,8 +28,8 @@ struct PrepareOptions {
   /// A picture layer's picture as PictureSource makes it (null: unreadable); none: each file is
   /// decoded here, once.
   std::function<QImage(const PassLayer&)> picture_source;
-  /// Seeds the anchors of random placements (10) for each photo from this and the photo's index,
-  /// so that they repeat from run to run; none: fresh anchors on each canvas.
+  /// Seeds the anchors of random placements (10) for each photo from this and the photo's
+  /// random_key, so that they repeat from run to run; none: fresh anchors on each canvas.
   std::optional<quint32> random_seed;
 };
 
@@ -41,8 +41,9 @@ struct DrawControl {
   std::function<bool(int done)> step;
 };
 
-/// The generator of random anchors for photo `index` of a run seeded with `seed`.
-QRandomGenerator SeededRandom(quint32 seed, qint64 index);
+/// The generator of random anchors for the photo `key` names (TemplatePhoto::random_key) in a run
+/// seeded with `seed`.
+QRandomGenerator SeededRandom(quint32 seed, quint64 key);
 
 /// The listed layers of a pass made ready to be drawn onto many images: font families resolved,
 /// picture files decoded and scaled once. Layers whose place or size depends on the canvas

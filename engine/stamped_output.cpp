@@ -56,13 +56,14 @@ Result<StampedOutput> StampImageFile(const StampRequest& request, const Prepared
   options.metadata = std::move(metadata);
   options.scratch = scratch;
   // Caption templates are filled in from this photo, numbered by its place among the inputs.
-  // The number seeds random anchors as well.
   TemplatePhoto photo;
   photo.index = request.number;
+  photo.random_key = request.random_key;
   if (layers.HasTemplates()) {
     photo.facts = ReadPhotoFacts(request.input, decoded->size(), options.metadata);
   }
   StampedOutput output;
+  output.photo = photo;
   output.cut = layers.CutLayers(decoded->size(), photo);
   if (request.stop_if_cut && !output.cut.isEmpty()) return output;
   // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.

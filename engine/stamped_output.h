@@ -11,6 +11,7 @@
 #include "engine/output_encoding.h"
 #include "engine/result.h"
 #include "engine/stamp_layout.h"
+#include "engine/template_layers.h"
 
 class CanvasMemory;
 class PreparedLayers;
@@ -27,6 +28,8 @@ struct StampRequest {
   bool stop_if_cut = false;
   /// Stamp an input that carries the stamp record of the encoding's list digest all the same.
   bool restamp = false;
+  /// Which photo's anchors seeded random placements take (TemplatePhoto::random_key).
+  quint64 random_key = 0;
 };
 
 /// The encoded output of a stamp that did not fail.
@@ -36,6 +39,9 @@ struct StampedOutput {
   QStringList notes;     ///< remarks on the written image: metadata left out, in English
   /// The input carries the stamp record of this list already; nothing was drawn (no bytes).
   bool already_stamped = false;
+  /// The photo as the caption templates were filled in for it (its facts read only when the
+  /// layers hold a template).
+  TemplatePhoto photo;
 };
 
 /// Decodes the input (upright), draws the layers (caption templates filled in from the input,

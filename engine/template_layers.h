@@ -13,6 +13,9 @@
 struct TemplatePhoto {
   PhotoFacts facts;
   qint64 index = 0;
+  /// Which photo's anchors a seeded draw gives random placements: render's is a hash of the
+  /// photo's path, so a photo keeps its places whatever else is in the batch; the preview's 0.
+  quint64 random_key = 0;
 };
 
 /// True for a text layer marked as a caption template.

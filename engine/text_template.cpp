@@ -135,6 +135,19 @@ QString TemplateProblem(const QString& text) {
       text, [](const QString&) {}, ProblemOf);
 }
 
+bool TemplateReadsPhoto(const QString& text) {
+  bool reads = false;
+  Walk(
+      text, [](const QString&) {},
+      [&reads](const Token& token) {
+        static const QStringList kFromName = {QStringLiteral("name"), QStringLiteral("ext"),
+                                              QStringLiteral("counter")};
+        if (!kFromName.contains(token.name)) reads = true;
+        return QString();
+      });
+  return reads;
+}
+
 QString ExpandTemplate(const QString& text, const PhotoFacts& facts, qint64 index) {
   if (!TemplateProblem(text).isEmpty()) return text;
   QString expanded;

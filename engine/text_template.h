@@ -20,4 +20,8 @@ QString TemplateProblem(const QString& text);
 
 /// The text with its tokens filled in from the facts; `index` counts photos from 0 for
 /// {counter}. A template with a problem comes back as it is.
+/// True when the template uses a token that only the photo's file tells (its date, camera, size,
+/// ...): false when its name, extension and number alone fill it in.
+bool TemplateReadsPhoto(const QString& text);
+
 QString ExpandTemplate(const QString& text, const PhotoFacts& facts, qint64 index);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
+#include <QHash>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/input_list.h"
+#include "app/input_share.h"
 #include "app/launch_choice.h"
 #include "app/progress_line.h"
 #include "app/render_options.h"
@@ -336,6 +338,44 @@ class CommandLineTest : public QObject {
       QCOMPARE(planned, expected);
       QCOMPARE(writers_of_p0, 2);  // once for each order of the arguments
     }
+  }
+
+  // An input's share comes from its own name: adding photos to the folder moves none of the
+  // others, and the shares stay even over many similar names.
+  void SharesStayPutAndEven() {
+    QVERIFY(QDir(dir_.path()).mkpath("stable"));
+    const auto shares = [this] {
+      QHash<QString, int> share_of;
+      for (int index = 0; index < 4; ++index) {
+        RenderOptions options;
+        options.inputs = {Path("stable")};
+        options.out_dir = Path("stable-out");
+        options.shard = {index, 4};
+        for (const RenderJob& job : PlanRender(options).jobs) share_of.insert(job.input, index);
+      }
+      return share_of;
+    };
+    for (int i = 0; i < 40; i += 2)
+      QVERIFY(WriteFile(Path("stable/IMG_%1.jpg").arg(i, 4, 10, QChar('0')), "x"));
+    const QHash<QString, int> before = shares();
+    QCOMPARE(before.size(), 20);
+    for (int i = 1; i < 40; i += 2)
+      QVERIFY(WriteFile(Path("stable/IMG_%1.jpg").arg(i, 4, 10, QChar('0')), "x"));
+    QVERIFY(QFile::remove(Path("stable/IMG_0000.jpg")));
+    const QHash<QString, int> after = shares();
+    QCOMPARE(after.size(), 39);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+      if (after.contains(it.key())) QCOMPARE(after.value(it.key()), it.value());
+    }
+
+    // 1,000 camera names over 8 shares: the largest within 1.3 times the average.
+    QVector<int> counts(8);
+    for (int i = 0; i < 1000; ++i) {
+      ++counts[ShareOfInput(QStringLiteral("DSC_%1.JPG").arg(i, 4, 10, QChar('0')), 8)];
+    }
+    QVERIFY2(*std::max_element(counts.cbegin(), counts.cend()) <= 1.3 * 1000 / 8,
+             qPrintable(QStringLiteral("largest share %1")
+                            .arg(*std::max_element(counts.cbegin(), counts.cend()))));
   }
 
   void ParsesShard_data() {

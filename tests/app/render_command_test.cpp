@@ -227,18 +227,23 @@ class RenderCommandTest : public QObject {
     QCOMPARE(ReadFile(Path("out/a.png")), QByteArray("the other run's"));
   }
 
-  // A full disk gives the system's reason, and no output is left half-written.
+  // A full disk gives the system's reason and exit status 75 (a retry may pass), and no output
+  // is left half-written; a damaged photo in the same run makes it 1 (a retry will not).
   void FullDiskNamesTheReason() {
     QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {}));
     QVERIFY(Photo(600, 400, 0).save(Path("in/a.png")));
+    QVERIFY(WriteFile(Path("in/cut.png"), ReadFile(Path("in/a.png")).chopped(200)));
     FullDisk disk(Path("out"), 16 * 1024);
     disk.Begin();
     const CommandRun run = Run(
         {"render", "--layers", Path("layers/layers.json"), Path("in/a.png"), "--out", Path("out")});
+    const CommandRun mixed = Run({"render", "--layers", Path("layers/layers.json"),
+                                  Path("in/a.png"), Path("in/cut.png"), "--out", Path("out")});
     disk.End();
-    QCOMPARE(run.status, 1);
+    QCOMPARE(run.status, kExitTempFail);
     QCOMPARE(run.err, Path("in/a.png") + ": cannot write " + Path("out/a.png") + ": " +
                           disk.Reason() + '\n');
+    QCOMPARE(mixed.status, kExitFailed);
     QCOMPARE(disk.Files(), QStringList());
   }
 

@@ -284,14 +284,14 @@ class CompositingPassTest : public QObject {
     const QImage first = seeded(7);
     QVERIFY(!SamePixels(first, DecodeImageBytes(ReadFileBytes(white_path_))));
     QVERIFY(SamePixels(seeded(7), first));
-    // A batch seeded alike places them so on its photo 0, and elsewhere on its photo 1.
+    // A batch seeded alike places them so on its photo keyed 0, and elsewhere on one keyed 1.
     PrepareOptions prepare;
     prepare.random_seed = 7;
     const PreparedLayers batch(input.layers, prepare);
-    for (const qint64 index : {0, 1}) {
+    for (const quint64 key : {0, 1}) {
       QImage canvas = MakeCanvas(DecodeImageFile(white_path_));
-      batch.Draw(canvas, TemplatePhoto{{}, index});
-      QCOMPARE(SamePixels(canvas, first), index == 0);
+      batch.Draw(canvas, TemplatePhoto{{}, 0, key});
+      QCOMPARE(SamePixels(canvas, first), key == 0);
     }
 
     bool differs = false;

@@ -103,6 +103,24 @@ class TextTemplateTest : public QObject {
   }
 
   // Facts come from the photo's EXIF; a date taken in another form gives the file's time.
+  // A rerun checks a caption against the photo's file only when a token needs more than its name
+  // and number.
+  void TellsWhatReadsThePhoto_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("plain") << "© Shop" << false;
+    QTest::newRow("name and number") << "{name}.{ext} {counter:1:4}" << false;
+    QTest::newRow("date") << "{name} {date:yyyy}" << true;
+    QTest::newRow("size in a fallback") << "{camera|x} {width}" << true;
+    QTest::newRow("braces only") << "{{name}}" << false;
+  }
+
+  void TellsWhatReadsThePhoto() {
+    QFETCH(QString, text);
+    QFETCH(bool, reads);
+    QCOMPARE(TemplateReadsPhoto(text), reads);
+  }
+
   void ReadsFactsFromThePhoto() {
     QTemporaryDir dir;
     const QString path = WriteCameraPhoto(dir.filePath("holiday.jpg"), "2024:05:17 14:03:22");
