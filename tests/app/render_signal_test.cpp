@@ -68,7 +68,8 @@ class RenderSignalTest : public QObject {
   }
 
   // Beyond the file size limit a write fails with the system's reason; the program is not ended
-  // by the limit's signal, and no file, not even a temporary one, is left.
+  // by the limit's signal, and no file, not even a temporary one, is left. A limit, as a quota,
+  // may be raised or met elsewhere: the run may pass on a retry (75).
   void FileSizeLimitFailsTheWrite() {
     const QString out = dir_.filePath("limited");
     QProcess imarok;
@@ -81,7 +82,7 @@ class RenderSignalTest : public QObject {
                   "--out", out, "--quiet"});
     QVERIFY(imarok.waitForFinished(60'000));
     QCOMPARE(imarok.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(imarok.exitCode(), 1);
+    QCOMPARE(imarok.exitCode(), kExitTempFail);
     const QString err = QString::fromUtf8(imarok.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral(": cannot write %1: %2")
                               .arg(QDir(out).filePath("p000.png"),
