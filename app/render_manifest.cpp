@@ -88,32 +88,25 @@ Manifest ReadManifest(const QString& path) {
   QFile file(path);
   if (!file.exists()) return manifest;
   const QString name = QFileInfo(path).fileName();
-  if (file.size() > kMaxManifestBytes) {
-    manifest.problems << QStringLiteral(
-                             "%1 is larger than %2 MB: it is ignored and started anew, and every "
-                             "input is rendered again")
-                             .arg(name)
-                             .arg(kMaxManifestBytes >> 20);
+  // A manifest that cannot be trusted as a whole is ignored, and the run starts it anew.
+  const auto ignored = [&manifest](const QString& problem) {
+    manifest.problems << problem;
     manifest.ignored = true;
     return manifest;
-  }
+  };
+  const QString too_large = QStringLiteral(
+                                "%1 is larger than %2 MB: it is ignored and started "
+                                "anew, and every input is rendered again")
+                                .arg(name)
+                                .arg(kMaxManifestBytes >> 20);
+  if (file.size() > kMaxManifestBytes) return ignored(too_large);
   if (!file.open(QIODevice::ReadOnly)) {
-    manifest.problems << QStringLiteral("%1 cannot be read (%2): every input is rendered again")
-                             .arg(name, file.errorString());
-    manifest.ignored = true;
-    return manifest;
+    return ignored(QStringLiteral("%1 cannot be read (%2): every input is rendered again")
+                       .arg(name, file.errorString()));
   }
   // Read with the same limit, in case the file grew since its size was taken.
   const QByteArray text = file.read(kMaxManifestBytes + 1);
-  if (text.size() > kMaxManifestBytes) {
-    manifest.problems << QStringLiteral(
-                             "%1 is larger than %2 MB: it is ignored and started anew, and every "
-                             "input is rendered again")
-                             .arg(name)
-                             .arg(kMaxManifestBytes >> 20);
-    manifest.ignored = true;
-    return manifest;
-  }
+  if (text.size() > kMaxManifestBytes) return ignored(too_large);
   QList<QByteArray> lines = text.split('\n');
   // The last piece has no line end: empty after a whole last line, else a line cut short.
   lines.removeLast();
