@@ -213,21 +213,23 @@ def _acf_periods(r: np.ndarray):
 
 
 def detect(rgb: np.ndarray, key: bytes, design: str = "A"):
-    """Returns (payload bits or None, pilot z). Declares a mark only when the keyed check matches."""
+    """Returns (payload bits or None, pilot z). Declares a mark only when the keyed check matches.
+    design "A7" is "A" with 7 near periods (0.15 % apart) instead of 3."""
     layout = Layout(key)
     y = luma(rgb) if rgb.ndim == 3 else rgb.astype(np.float32)
     if min(y.shape) < 16:
         return None, 0.0
     r = _residual(_to_working(y))
     cands = []
-    if design == "A":
+    if design in ("A", "A7"):
         px, py = _acf_periods(r)
         if px is None or py is None:
             return None, 0.0
         p = (px + py) / 2 if abs(px - py) < 0.05 * max(px, py) else None
         scales = [(py, px)] if p is None else [(p, p)]
         # near-periods: the sum over tiles smears if the period is off by a fraction of a pixel
-        scales = [(sy * e, sx * e) for (sy, sx) in scales for e in (0.997, 1.0, 1.003)]
+        near = (0.997, 1.0, 1.003) if design == "A" else (0.9955, 0.997, 0.9985, 1.0, 1.0015, 1.003, 1.0045)
+        scales = [(sy * e, sx * e) for (sy, sx) in scales for e in near]
     else:
         # reference shorter side P*8: an uncropped photo has period P; crops have larger periods
         base = P * min(r.shape) / S_REF
