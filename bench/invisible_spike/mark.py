@@ -186,6 +186,8 @@ def _period(acf_line: np.ndarray, lo: int, hi: int):
     while k * p0 + 3 < acf_line.size // 1.5 and k <= 8:
         c = int(round(k * (ls[-1] / ks[-1] if ks else p0)))
         a, b = max(1, c - 2), min(acf_line.size - 2, c + 2)
+        if b < a:
+            break
         j = a + int(np.argmax(acf_line[a : b + 1]))
         y0, y1, y2 = acf_line[j - 1], acf_line[j], acf_line[j + 1]
         den = y0 - 2 * y1 + y2
@@ -193,6 +195,8 @@ def _period(acf_line: np.ndarray, lo: int, hi: int):
         ks.append(k)
         ls.append(j + off)
         k += 1
+    if not ks:
+        return float(p0)
     ks, ls = np.array(ks, float), np.array(ls, float)
     return float((ks * ls).sum() / (ks * ks).sum())
 
