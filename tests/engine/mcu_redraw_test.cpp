@@ -18,8 +18,6 @@
 #include "engine/mcu_redraw.h"
 #include "test_images.h"
 
-Q_DECLARE_METATYPE(LosslessFallback)
-
 namespace {
 
 // How a fixture JPEG is coded.
@@ -29,8 +27,17 @@ struct Coding {
   bool progressive = false;
   int restart_interval = 0;  // in MCUs
   int quality = 90;
+  bool arithmetic = false;
+  bool wide_tables = false;  // quantisation tables of 16-bit values where the quality needs them
   QVector<JpegMarkerSegment> segments;
 };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(LosslessFallback)
+Q_DECLARE_METATYPE(Coding)
+
+namespace {
 
 // What cameras leave in a JPEG: EXIF, an ICC profile, a comment.
 QVector<JpegMarkerSegment> CameraSegments() {
@@ -68,7 +75,8 @@ QByteArray MakeJpeg(const QImage& picture, const Coding& coding, J_COLOR_SPACE s
   info.input_components = space == JCS_CMYK ? 4 : space == JCS_GRAYSCALE ? 1 : 3;
   info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, coding.quality, TRUE);
+  jpeg_set_quality(&info, coding.quality, coding.wide_tables ? FALSE : TRUE);
+  info.arith_code = coding.arithmetic ? TRUE : FALSE;
   info.comp_info[0].h_samp_factor = coding.luma_h;
   info.comp_info[0].v_samp_factor = coding.luma_v;
   info.restart_interval = static_cast<unsigned>(coding.restart_interval);
@@ -150,39 +158,52 @@ class McuRedrawTest : public QObject {
 
 void McuRedrawTest::RedrawChangesOnlyTheMarkedBlocks_data() {
   QTest::addColumn<QSize>("size");
-  QTest::addColumn<int>("luma_h");
-  QTest::addColumn<int>("luma_v");
-  QTest::addColumn<bool>("progressive");
-  QTest::addColumn<int>("restart");
+  QTest::addColumn<Coding>("coding");
   QTest::addColumn<QVector<QRect>>("marks");
   QTest::addColumn<bool>("grey");
 
+  const auto coded = [](int luma_h, int luma_v, bool progressive, int restart) {
+    return Coding{luma_h, luma_v, progressive, restart, 90, false, false, CameraSegments()};
+  };
+  const QSize size(160, 96);
+  const QSize odd(203, 117);
   const QVector<QRect> middle{QRect(37, 29, 50, 34)};
-  QTest::newRow("4:4:4 baseline") << QSize(160, 96) << 1 << 1 << false << 0 << middle << false;
-  QTest::newRow("4:2:0 baseline") << QSize(160, 96) << 2 << 2 << false << 0 << middle << false;
-  QTest::newRow("4:2:2 progressive") << QSize(160, 96) << 2 << 1 << true << 0 << middle << false;
-  QTest::newRow("4:4:0 baseline") << QSize(160, 96) << 1 << 2 << false << 0 << middle << false;
+  QTest::newRow("4:4:4 baseline") << size << coded(1, 1, false, 0) << middle << false;
+  QTest::newRow("4:2:0 baseline") << size << coded(2, 2, false, 0) << middle << false;
+  QTest::newRow("4:2:2 progressive") << size << coded(2, 1, true, 0) << middle << false;
+  QTest::newRow("4:4:0 baseline") << size << coded(1, 2, false, 0) << middle << false;
+  QTest::newRow("4:1:1 baseline") << size << coded(4, 1, false, 0) << middle << false;
   QTest::newRow("4:2:0 progressive, restart interval")
-      << QSize(160, 96) << 2 << 2 << true << 3 << middle << false;
+      << size << coded(2, 2, true, 3) << middle << false;
+  QTest::newRow("4:2:0 restart interval of 1") << size << coded(2, 2, false, 1) << middle << false;
   QTest::newRow("4:2:0 unaligned size, mark over the corner")
-      << QSize(203, 117) << 2 << 2 << false << 1 << QVector<QRect>{QRect(170, 90, 50, 40)} << false;
+      << odd << coded(2, 2, false, 1) << QVector<QRect>{QRect(170, 90, 50, 40)} << false;
   QTest::newRow("4:2:2 two overlapping marks")
-      << QSize(203, 117) << 2 << 1 << false << 0
+      << odd << coded(2, 1, false, 0)
       << QVector<QRect>{QRect(10, 10, 40, 30), QRect(40, 30, 60, 20), QRect(150, 5, 20, 20)}
       << false;
-  QTest::newRow("greyscale, restart interval")
-      << QSize(100, 70) << 1 << 1 << true << 2 << QVector<QRect>{QRect(30, 20, 45, 30)} << true;
+  QTest::newRow("greyscale progressive, restart interval")
+      << QSize(100, 70) << coded(1, 1, true, 2) << QVector<QRect>{QRect(30, 20, 45, 30)} << true;
+  Coding arithmetic = coded(2, 2, false, 0);
+  arithmetic.arithmetic = true;
+  QTest::newRow("4:2:0 arithmetic coding") << size << arithmetic << middle << false;
+  Coding arithmetic_progressive = coded(2, 1, true, 2);
+  arithmetic_progressive.arithmetic = true;
+  QTest::newRow("4:2:2 arithmetic progressive")
+      << size << arithmetic_progressive << middle << false;
+  Coding wide = coded(2, 2, false, 0);
+  wide.quality = 12;
+  wide.wide_tables = true;
+  QTest::newRow("4:2:0 16-bit quantisation") << size << wide << middle << false;
+  QTest::newRow("65 500 × 8") << QSize(65500, 8) << coded(2, 2, false, 0)
+                              << QVector<QRect>{QRect(40000, 0, 300, 8)} << false;
 }
 
 void McuRedrawTest::RedrawChangesOnlyTheMarkedBlocks() {
   QFETCH(QSize, size);
-  QFETCH(int, luma_h);
-  QFETCH(int, luma_v);
-  QFETCH(bool, progressive);
-  QFETCH(int, restart);
+  QFETCH(Coding, coding);
   QFETCH(QVector<QRect>, marks);
   QFETCH(bool, grey);
-  Coding coding{luma_h, luma_v, progressive, restart, 90, CameraSegments()};
   const J_COLOR_SPACE space = grey ? JCS_GRAYSCALE : JCS_RGB;
   const QByteArray input = MakeJpeg(Photo(size.width(), size.height()), coding, space);
   const int components = grey ? 1 : 3;
@@ -209,8 +230,10 @@ void McuRedrawTest::RedrawChangesOnlyTheMarkedBlocks() {
   const JpegCoefficientsRead before = JpegCoefficients::Read(input);
   const JpegCoefficientsRead after = JpegCoefficients::Read(*output);
   QVERIFY(after.coefficients);
-  QCOMPARE(after.coefficients->Progressive(), progressive);
-  QCOMPARE(after.coefficients->RestartInterval(), restart);
+  QCOMPARE(after.coefficients->Progressive(), coding.progressive);
+  QCOMPARE(after.coefficients->RestartInterval(), coding.restart_interval);
+  const bool arithmetic_frame = output->contains("\xFF\xC9") || output->contains("\xFF\xCA");
+  QCOMPARE(arithmetic_frame, coding.arithmetic);
   QCOMPARE(after.coefficients->Segments(), before.coefficients->Segments());
   QCOMPARE(after.coefficients->ComponentCount(), components);
 
