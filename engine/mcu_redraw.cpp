@@ -64,59 +64,80 @@ Plane DecodePlane(const JpegCoefficients& coefficients, int component, QRect reg
   return plane;
 }
 
-// The component at a pixel of the region, upsampled from the plane.
+// The component at the pixels of one area, upsampled from the plane: the taps of each column and
+// row are found once, already within the plane and the image.
 class Upsampler {
  public:
-  Upsampler(Plane& plane, const JpegComponentGrid& grid) : plane_(plane), grid_(grid) {}
+  Upsampler(const Plane& plane, const JpegComponentGrid& grid, QRect area) : plane_(plane) {
+    const int last_x = std::min(grid.samples_across, plane.x + plane.width) - 1;
+    const int last_y = std::min(grid.samples_down, plane.y + plane.height) - 1;
+    for (int px = area.left(); px <= area.right(); ++px) {
+      columns_.push_back(Local(TapsAt(px, grid.step_x, last_x), plane.x, last_x));
+    }
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+      rows_.push_back(Local(TapsAt(py, grid.step_y, last_y), plane.y, last_y));
+    }
+  }
 
-  float At(int px, int py) const {
-    const Taps x = TapsAt(px, grid_.step_x, LastX());
-    const Taps y = TapsAt(py, grid_.step_y, LastY());
-    const float top =
-        x.near_weight * Sample(x.near, y.near) + (1 - x.near_weight) * Sample(x.far, y.near);
-    const float bottom =
-        x.near_weight * Sample(x.near, y.far) + (1 - x.near_weight) * Sample(x.far, y.far);
-    return y.near_weight * top + (1 - y.near_weight) * bottom;
+  /// Writes row `y` of the area (counted from its top) to `out`.
+  void Row(int y, float* out) const {
+    const Taps& row = rows_[y];
+    const float* near = &plane_.samples[static_cast<std::size_t>(row.near) * plane_.width];
+    const float* far = &plane_.samples[static_cast<std::size_t>(row.far) * plane_.width];
+    const float near_weight = row.near_weight;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+      const Taps& column = columns_[x];
+      const float top =
+          column.near_weight * near[column.near] + (1 - column.near_weight) * near[column.far];
+      const float bottom =
+          column.near_weight * far[column.near] + (1 - column.near_weight) * far[column.far];
+      out[x] = near_weight * top + (1 - near_weight) * bottom;
+    }
   }
 
  private:
-  int LastX() const { return std::min(grid_.samples_across, plane_.x + plane_.width) - 1; }
-  int LastY() const { return std::min(grid_.samples_down, plane_.y + plane_.height) - 1; }
-  float Sample(int sx, int sy) const {
-    return plane_.At(std::clamp(sx, plane_.x, LastX()), std::clamp(sy, plane_.y, LastY()));
+  static Taps Local(Taps taps, int first, int last) {
+    taps.near = std::clamp(taps.near, first, last) - first;
+    taps.far = std::clamp(taps.far, first, last) - first;
+    return taps;
   }
 
-  Plane& plane_;
-  const JpegComponentGrid& grid_;
+  const Plane& plane_;
+  std::vector<Taps> columns_;
+  std::vector<Taps> rows_;
 };
 
-int Byte(float value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+// Rounded to the nearest and clamped to 0..255, without a library call.
+int Byte(float value) { return static_cast<int>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
 
 // The region's pixels within the image, decoded.
 QImage DecodeRegion(const JpegCoefficients& coefficients, QRect region, QRect inside) {
+  const int count = coefficients.ComponentCount();
   std::vector<Plane> planes;
-  for (int c = 0; c < coefficients.ComponentCount(); ++c) {
-    planes.push_back(DecodePlane(coefficients, c, region));
-  }
+  for (int c = 0; c < count; ++c) planes.push_back(DecodePlane(coefficients, c, region));
   std::vector<Upsampler> components;
-  for (int c = 0; c < coefficients.ComponentCount(); ++c) {
-    components.emplace_back(planes[c], coefficients.Grid(c));
-  }
+  for (int c = 0; c < count; ++c) components.emplace_back(planes[c], coefficients.Grid(c), inside);
+  std::vector<float> rows(static_cast<std::size_t>(inside.width()) * count);
+  float* luma = rows.data();
+  float* cb = luma + inside.width();
+  float* cr = cb + inside.width();
   QImage pixels(inside.size(), QImage::Format_RGB32);
   for (int y = 0; y < inside.height(); ++y) {
+    for (int c = 0; c < count; ++c) components[c].Row(y, luma + c * inside.width());
     auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-    const int py = inside.y() + y;
-    for (int x = 0; x < inside.width(); ++x) {
-      const int px = inside.x() + x;
-      const float luma = components[0].At(px, py);
-      if (components.size() == 1) {
-        line[x] = qRgb(Byte(luma), Byte(luma), Byte(luma));
-        continue;
+    if (count == 1) {
+      for (int x = 0; x < inside.width(); ++x) {
+        const int grey = Byte(luma[x]);
+        line[x] = qRgb(grey, grey, grey);
       }
-      const float cb = components[1].At(px, py) - 128;
-      const float cr = components[2].At(px, py) - 128;
-      line[x] = qRgb(Byte(luma + 1.402f * cr), Byte(luma - 0.344136f * cb - 0.714136f * cr),
-                     Byte(luma + 1.772f * cb));
+      continue;
+    }
+    for (int x = 0; x < inside.width(); ++x) {
+      const float blue = cb[x] - 128;
+      const float red = cr[x] - 128;
+      line[x] =
+          qRgb(Byte(luma[x] + 1.402f * red), Byte(luma[x] - 0.344136f * blue - 0.714136f * red),
+               Byte(luma[x] + 1.772f * blue));
     }
   }
   return pixels;
