@@ -86,14 +86,27 @@ void BenchPhoto(const QString& label, const QByteArray& jpeg, int runs) {
                      [&](QImage& pixels, QPoint offset) { DrawMarks(pixels, offset, marks); });
     ok = coefficients.Write(coefficients.Segments()) && ok;
   });
+  // The redraw alone, over coefficients read once (each run redraws the previous run's output).
+  JpegCoefficientsRead kept = JpegCoefficients::Read(jpeg);
+  BenchTiming redraw;
+  if (kept.coefficients) {
+    const QVector<QRect> marks = TwoMarks(kept.coefficients->Size());
+    const QVector<QRect> regions = McuRegions(*kept.coefficients, marks);
+    redraw = Measure(runs, [&] {
+      RedrawMcuRegions(*kept.coefficients, regions,
+                       [&](QImage& pixels, QPoint offset) { DrawMarks(pixels, offset, marks); });
+    });
+  }
   table.AddTime("full: decode, draw, encode at 90", full);
   table.AddTime("transcode floor: coefficients read + written", transcode);
   table.AddTime("coefficient way, two marks", lossless);
+  table.AddTime("  of which the redraw of the marked MCUs", redraw);
   table.AddNote("share of MCUs redrawn", QString::number(share * 100, 'f', 2) + " %");
-  table.AddRatio("coefficient way / transcode floor (speed)",
-                 lossless.wall_ms > 0 ? transcode.wall_ms / lossless.wall_ms : 0);
-  table.AddRatio("full / coefficient way (speed)",
-                 lossless.wall_ms > 0 ? full.wall_ms / lossless.wall_ms : 0);
+  // On processor time: the machine's other work moves the wall times more than these steps do.
+  table.AddRatio("coefficient way / transcode floor (speed, processor time)",
+                 lossless.cpu_ms > 0 ? transcode.cpu_ms / lossless.cpu_ms : 0);
+  table.AddRatio("full / coefficient way (speed, processor time)",
+                 lossless.cpu_ms > 0 ? full.cpu_ms / lossless.cpu_ms : 0);
   table.AddNote("every step succeeded", ok ? "yes" : "NO");
   table.Print();
 }
