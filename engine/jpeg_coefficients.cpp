@@ -178,7 +178,6 @@ bool JpegCoefficients::Progressive() const { return state_->info.progressive_mod
 int JpegCoefficients::RestartInterval() const {
   return static_cast<int>(state_->info.restart_interval);
 }
-bool JpegCoefficients::Greyscale() const { return state_->info.num_components == 1; }
 
 const std::uint16_t* JpegCoefficients::Quantisation(int component) const {
   const jpeg_component_info& info = state_->info.comp_info[component];

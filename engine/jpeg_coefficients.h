@@ -42,8 +42,8 @@ class JpegCoefficients {
   JpegCoefficients(const JpegCoefficients&) = delete;
   JpegCoefficients& operator=(const JpegCoefficients&) = delete;
 
-  /// Reads `jpeg`, which must outlive the result. A read with warnings, more than `scan_limit`
-  /// scans or a coding other than the above gives no coefficients and the reason.
+  /// Reads `jpeg` whole during the call. A read with warnings, more than `scan_limit` scans or a
+  /// coding other than the above gives no coefficients and the reason.
   static JpegCoefficientsRead Read(QByteArrayView jpeg, int scan_limit = 1000);
 
   QSize Size() const;
@@ -55,7 +55,6 @@ class JpegCoefficients {
   int McusDown() const;
   bool Progressive() const;
   int RestartInterval() const;
-  bool Greyscale() const;
   /// The component's quantisation table, in natural (row by row) order.
   const std::uint16_t* Quantisation(int component) const;
   /// The 64 coefficients of one block in natural order; rows and columns within Grid().
