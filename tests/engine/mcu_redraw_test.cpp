@@ -66,6 +66,7 @@ QByteArray MakeJpeg(const QImage& picture, const Coding& coding, J_COLOR_SPACE s
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
+  error.emit_message = [](j_common_ptr, int) {};  // the coarse tables' caution is expected
   jpeg_create_compress(&info);
   unsigned char* out = nullptr;
   unsigned long size = 0;
