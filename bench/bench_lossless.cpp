@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+// Stamping a JPEG in its own coding, one thread, on a 1920 × 1080 and a 6000 × 4000 photo,
+// baseline and progressive: the full way (decode, draw, encode whole at quality 90), the
+// transcode floor (coefficients read and written with the segments, nothing drawn) and the
+// coefficient way with a typical two-mark set (a logo 8 % of the shorter side at the bottom
+// right, a caption at the bottom left).
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "bench/bench_images.h"
+#include "bench/bench_table.h"
+#include "bench/bench_timer.h"
+#include "engine/image_codec.h"
+#include "engine/image_encoder.h"
+#include "engine/jpeg_coefficients.h"
+#include "engine/mcu_redraw.h"
+#include "engine/process_setup.h"
+#include "engine/stamping.h"
+
+namespace {
+
+QByteArray ProgressiveJpeg(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  return bytes;
+}
+
+// The logo at the bottom right, the caption at the bottom left.
+QVector<QRect> TwoMarks(const QSize& size) {
+  const int shorter = std::min(size.width(), size.height());
+  const int margin = shorter / 50;
+  const int logo = shorter * 8 / 100;
+  const int caption_height = shorter * 5 / 100;
+  return {QRect(size.width() - margin - logo, size.height() - margin - logo, logo, logo),
+          QRect(margin, size.height() - margin - caption_height, size.width() * 35 / 100,
+                caption_height)};
+}
+
+void DrawMarks(QImage& pixels, QPoint offset, const QVector<QRect>& marks) {
+  QPainter painter(&pixels);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(-offset);
+  for (const QRect& mark : marks) {
+    painter.fillRect(mark, QColor(255, 255, 255, 150));
+    painter.setPen(QPen(QColor(40, 40, 48), 3));
+    painter.drawEllipse(mark.adjusted(3, 3, -3, -3));
+  }
+}
+
+void BenchPhoto(const QString& label, const QByteArray& jpeg, int runs) {
+  BenchTable table(label);
+  bool ok = true;
+  const BenchTiming full = Measure(runs, [&] {
+    QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
+    DrawMarks(canvas, QPoint(), TwoMarks(canvas.size()));
+    EncodeOptions options;
+    options.format = ImageFormat::kJpeg;
+    options.quality = 90;
+    options.may_be_transparent = false;
+    ok = EncodeImage(canvas, options).Ok() && ok;
+  });
+  const BenchTiming transcode = Measure(runs, [&] {
+    const JpegCoefficientsRead read = JpegCoefficients::Read(jpeg);
+    ok = read.coefficients && read.coefficients->Write(read.coefficients->Segments()) && ok;
+  });
+  double share = 0;
+  const BenchTiming lossless = Measure(runs, [&] {
+    const JpegCoefficientsRead read = JpegCoefficients::Read(jpeg);
+    if (!read.coefficients) {
+      ok = false;
+      return;
+    }
+    JpegCoefficients& coefficients = *read.coefficients;
+    const QVector<QRect> marks = TwoMarks(coefficients.Size());
+    const QVector<QRect> regions = McuRegions(coefficients, marks);
+    share = McuShare(coefficients, regions);
+    RedrawMcuRegions(coefficients, regions,
+                     [&](QImage& pixels, QPoint offset) { DrawMarks(pixels, offset, marks); });
+    ok = coefficients.Write(coefficients.Segments()) && ok;
+  });
+  // The redraw alone, over coefficients read once (each run redraws the previous run's output).
+  JpegCoefficientsRead kept = JpegCoefficients::Read(jpeg);
+  BenchTiming redraw;
+  if (kept.coefficients) {
+    const QVector<QRect> marks = TwoMarks(kept.coefficients->Size());
+    const QVector<QRect> regions = McuRegions(*kept.coefficients, marks);
+    redraw = Measure(runs, [&] {
+      RedrawMcuRegions(*kept.coefficients, regions,
+                       [&](QImage& pixels, QPoint offset) { DrawMarks(pixels, offset, marks); });
+    });
+  }
+  table.AddTime("full: decode, draw, encode at 90", full);
+  table.AddTime("transcode floor: coefficients read + written", transcode);
+  table.AddTime("coefficient way, two marks", lossless);
+  table.AddTime("  of which the redraw of the marked MCUs", redraw);
+  table.AddNote("share of MCUs redrawn", QString::number(share * 100, 'f', 2) + " %");
+  // On processor time: the machine's other work moves the wall times more than these steps do.
+  table.AddRatio("coefficient way / transcode floor (speed, processor time)",
+                 lossless.cpu_ms > 0 ? transcode.cpu_ms / lossless.cpu_ms : 0);
+  table.AddRatio("full / coefficient way (speed, processor time)",
+                 lossless.cpu_ms > 0 ? full.cpu_ms / lossless.cpu_ms : 0);
+  table.AddNote("every step succeeded", ok ? "yes" : "NO");
+  table.Print();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ConfigureProcess(ProcessDisplay::kHeadless);
+  QGuiApplication app(argc, argv);
+  for (const QSize& size : {kSmallSize, kLargeSize}) {
+    const QImage photo = MakePhotoLikeImage(size, 7);
+    const int runs = size == kSmallSize ? 9 : 3;
+    const QString name = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+    BenchPhoto(QStringLiteral("Stamping in the JPEG's coding, %1 baseline").arg(name),
+               EncodeJpeg(photo, 90), runs);
+    BenchPhoto(QStringLiteral("Stamping in the JPEG's coding, %1 progressive").arg(name),
+               ProgressiveJpeg(photo, 90), runs);
+  }
+  return 0;
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#pragma once
+
+#include "engine/lossless_fallback.h"
+
+/// The share of a photo's MCUs beyond which re-encoding only the marked blocks stops paying
+/// against a whole decode and encode.
+inline constexpr double kLosslessShareLimit = 0.5;
+
+/// What decides whether a JPEG output keeps the input's coding.
+struct LosslessWayFacts {
+  bool jpeg_output = true;
+  bool quality_given = false;  ///< a quality other than the input's own
+  /// How reading the input's coefficients went; kNone when they were read.
+  LosslessFallback read = LosslessFallback::kNone;
+  double share = 0;  ///< the share of MCUs the marks touch, 0..1
+};
+
+/// kNone when the photo may go the lossless way, or the first reason it may not: the output
+/// asked for, then the input's coding, then the marks' share.
+LosslessFallback ChooseLosslessWay(const LosslessWayFacts& facts);
