@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
   InstallTranslations(app, ChooseUiLanguage(system_languages, language.language), system_languages);
   MainWindow window;
   window.show();
+  window.OfferKeptList();
   window.OpenFiles(launch.files);
   return app.exec();
 }

@@ -294,8 +294,8 @@ void AddPositionalArguments(QCommandLineParser& parser) {
                                QStringLiteral("render"));
   parser.addPositionalArgument(
       QStringLiteral("INPUT"),
-      QStringLiteral("Image files (PNG, JPEG, HEIC, AVIF, WebP, TIFF, GIF, BMP) or folders of "
-                     "them."),
+      QStringLiteral("Image files (PNG, JPEG, HEIC, HEIF, AVIF, TIFF, WebP, GIF, BMP) or folders "
+                     "of them."),
       QStringLiteral("INPUT..."));
 }
 

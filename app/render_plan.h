@@ -37,7 +37,7 @@ struct RenderPlan {
   QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite), inputs done
 };
 
-/// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, AVIF;
+/// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, HEIF, AVIF;
 /// not recursing), sorts every input by path,
 /// keeps the options' shard of them (ShareOfInput), names each output and resolves its format.
 /// Which input claims an output that two would write, and so every share, depends on the set of

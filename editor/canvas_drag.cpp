@@ -8,18 +8,45 @@
 
 #include "editor/fit_geometry.h"
 #include "editor/preview_canvas.h"
+#include "editor/ui_text.h"
 #include "engine/layer_bounds.h"
 
 namespace {
 
 constexpr int kShiftStep = 10;
 
+QPoint Floor(const QPointF& point) {
+  return {static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))};
+}
+
 }  // namespace
 
-CanvasDrag::CanvasDrag(PreviewCanvas* canvas, EditedLayer edited, QObject* parent)
-    : QObject(parent), canvas_(canvas), edited_(std::move(edited)) {
+CanvasDrag::CanvasDrag(PreviewCanvas* canvas, DrawnLayers drawn, EditedLayer edited,
+                       QObject* parent)
+    : QObject(parent), canvas_(canvas), drawn_(std::move(drawn)), edited_(std::move(edited)) {
   canvas_->setFocusPolicy(Qt::ClickFocus);
+  canvas_->setMouseTracking(true);
   canvas_->installEventFilter(this);
+}
+
+std::optional<int> CanvasDrag::MarkAt(const QPoint& pixel) {
+  const QSize image = canvas_->Picture().size();
+  if (image.isEmpty()) return std::nullopt;
+  const PassInput drawn = drawn_();
+  if (image != marked_on_ || drawn.layers != marked_.layers || drawn.edited != marked_.edited) {
+    marked_ = drawn;
+    marked_on_ = image;
+    marks_.clear();
+    // The edited layer is drawn last, so it is the topmost; then the list from its end.
+    if (drawn.edited) marks_.append({kEditedMark, LayerBounds(*drawn.edited, image)});
+    for (int row = drawn.layers.size() - 1; row >= 0; --row) {
+      marks_.append({row, LayerBounds(drawn.layers.at(row), image)});
+    }
+  }
+  for (const auto& [mark, bounds] : marks_) {
+    if (bounds.contains(pixel)) return mark;
+  }
+  return std::nullopt;
 }
 
 bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
@@ -27,26 +54,14 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      const std::optional<QPointF> pixel = PictureAt(mouse->position().toPoint());
-      const std::optional<PassLayer> layer = edited_();
-      if (!pixel || !layer) return false;
-      const QRect bounds = LayerBounds(*layer, canvas_->Picture().size());
-      if (!bounds.contains(QPoint(static_cast<int>(std::floor(pixel->x())),
-                                  static_cast<int>(std::floor(pixel->y()))))) {
-        return false;
-      }
-      canvas_->setFocus(Qt::MouseFocusReason);
-      dragging_ = true;
-      press_ = *pixel;
-      start_ = MarkOf(*layer);
-      last_ = start_.topLeft();
-      emit DragStarted();
-      return true;
+      return mouse->button() == Qt::LeftButton && Press(mouse->position().toPoint());
     }
     case QEvent::MouseMove: {
-      if (!dragging_) return false;
       const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!dragging_) {
+        Hover(mouse->position().toPoint());
+        return false;
+      }
       if (const std::optional<QPointF> pixel = PictureAt(mouse->position().toPoint())) {
         const QPointF moved = *pixel - press_;
         const QPoint position = start_.topLeft() + QPoint(static_cast<int>(std::lround(moved.x())),
@@ -68,32 +83,71 @@ bool CanvasDrag::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      const int step = key->modifiers() & Qt::ShiftModifier ? kShiftStep : 1;
-      QPoint delta;
-      switch (key->key()) {
-        case Qt::Key_Left:
-          delta = QPoint(-step, 0);
-          break;
-        case Qt::Key_Right:
-          delta = QPoint(step, 0);
-          break;
-        case Qt::Key_Up:
-          delta = QPoint(0, -step);
-          break;
-        case Qt::Key_Down:
-          delta = QPoint(0, step);
-          break;
-        default:
-          return false;
-      }
-      if (const std::optional<PassLayer> layer = edited_()) {
-        emit Moved(MarkOf(*layer).translated(delta));
-      }
-      return true;
+      return Nudge(key->key(), key->modifiers());
     }
     default:
       return false;
   }
+}
+
+bool CanvasDrag::Press(const QPoint& point) {
+  const std::optional<QPointF> pixel = PictureAt(point);
+  if (!pixel) return false;
+  const std::optional<int> mark = MarkAt(Floor(*pixel));
+  if (!mark) return false;
+  if (*mark == kEditedMark) {
+    emit EditedPressed();
+  } else {
+    emit RowPressed(*mark);
+  }
+  // Once a row is loaded, the edited layer is that row's layer.
+  const std::optional<PassLayer> layer = edited_();
+  if (!layer) return false;
+  canvas_->setFocus(Qt::MouseFocusReason);
+  dragging_ = true;
+  press_ = *pixel;
+  start_ = MarkOf(*layer);
+  last_ = start_.topLeft();
+  emit DragStarted();
+  return true;
+}
+
+void CanvasDrag::Hover(const QPoint& point) {
+  const std::optional<QPointF> pixel = PictureAt(point);
+  const std::optional<int> mark = pixel ? MarkAt(Floor(*pixel)) : std::nullopt;
+  if (!mark) {
+    canvas_->unsetCursor();
+    canvas_->setToolTip(QString());
+    return;
+  }
+  canvas_->setCursor(Qt::SizeAllCursor);
+  canvas_->setToolTip(*mark == kEditedMark ? UiText("编辑中的图层（未在列表中）")
+                                           : UiText("第 %1 行").arg(*mark + 1));
+}
+
+bool CanvasDrag::Nudge(int key, Qt::KeyboardModifiers modifiers) {
+  const int step = modifiers & Qt::ShiftModifier ? kShiftStep : 1;
+  QPoint delta;
+  switch (key) {
+    case Qt::Key_Left:
+      delta = QPoint(-step, 0);
+      break;
+    case Qt::Key_Right:
+      delta = QPoint(step, 0);
+      break;
+    case Qt::Key_Up:
+      delta = QPoint(0, -step);
+      break;
+    case Qt::Key_Down:
+      delta = QPoint(0, step);
+      break;
+    default:
+      return false;
+  }
+  if (const std::optional<PassLayer> layer = edited_()) {
+    emit Nudged(MarkOf(*layer).translated(delta));
+  }
+  return true;
 }
 
 std::optional<QPointF> CanvasDrag::PictureAt(const QPoint& point) const {

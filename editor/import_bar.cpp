@@ -71,6 +71,20 @@ QSize ImportBar::CustomSize() const {
   return QSize(TextToInt(custom_width_->text()), TextToInt(custom_height_->text()));
 }
 
+void ImportBar::FitWidth(int width) {
+  if (made_width_ == 0) {
+    made_width_ = this->width();
+    made_path_width_ = path_->width();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->x() > path_->x()) right_of_path_.append({control, control->x()});
+    }
+  }
+  const int change = width - made_width_;
+  resize(width, height());
+  path_->resize(made_path_width_ + change, path_->height());
+  for (const auto& [control, x] : right_of_path_) control->move(x + change, control->y());
+}
+
 void ImportBar::EnableCustomSize(bool enabled) {
   custom_width_->setEnabled(enabled);
   custom_height_->setEnabled(enabled);

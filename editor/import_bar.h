@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
 #include <QSize>
+#include <utility>
 
 #include "editor/image_open_dialog.h"
 
@@ -29,6 +31,9 @@ class ImportBar : public QGroupBox {
   bool CustomSizeSelected() const;
   /// The custom width and height boxes as integers, unbounded (may be zero or negative).
   QSize CustomSize() const;
+  /// Makes the bar `width` wide: the path box gives or takes the difference, and the controls
+  /// right of it keep their distance from the bar's right edge.
+  void FitWidth(int width);
 
  signals:
   /// The path text was chosen, dropped or written (also when it did not change), or typed and
@@ -45,4 +50,8 @@ class ImportBar : public QGroupBox {
   EditBox* custom_width_;
   EditBox* custom_height_;
   QTimer* typing_pause_;
+  /// The controls right of the path box and their x as made, for a bar of its first width.
+  QList<std::pair<QWidget*, int>> right_of_path_;
+  int made_width_ = 0;
+  int made_path_width_ = 0;
 };

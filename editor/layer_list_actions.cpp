@@ -24,6 +24,17 @@ namespace {
 constexpr int kButtonY = 186;
 constexpr int kButtonHeight = 29;
 
+/// The platform's redo keys, and Ctrl+Shift+Z and Ctrl+Y where it lacks them: a key listed twice
+/// would make the shortcut ambiguous, and then it does nothing.
+QList<QKeySequence> RedoKeys() {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    if (!keys.contains(key)) keys.append(key);
+  }
+  return keys;
+}
+
 }  // namespace
 
 LayerListActions::LayerListActions(LayerListEditor& editor, QTableView* list,
@@ -57,7 +68,7 @@ LayerListActions::LayerListActions(LayerListEditor& editor, QTableView* list,
   // Undo and redo serve the whole window; the row actions only the focused list, so that Delete
   // and Alt+arrows in an edit box keep their meaning there.
   undo_->setShortcut(QKeySequence::Undo);
-  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  redo_->setShortcuts(RedoKeys());
   for (QAction* action : {undo_, redo_}) {
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
@@ -121,14 +132,28 @@ void LayerListActions::LoadRow(int row) {
   }
 }
 
-void LayerListActions::UpdateRow(int row) {
+void LayerListActions::SelectOnly(int row) {
+  list_->selectionModel()->setCurrentIndex(
+      list_->model()->index(row, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+LayerRow LayerListActions::EditedRow(int row) const {
   const auto* table = qobject_cast<const LayerTable*>(list_->model());
-  if (!table || row < 0 || row >= table->RowCount()) return;
+  if (!table || row < 0 || row >= table->RowCount()) return {};
   const LayerRow& old = table->Rows().at(row);
   QSize design = main_image_size_();
   if (design.isEmpty()) design = ReadRowLayout(old).design;
-  editor_.Update(row, old.IsText() ? AddedTextRow(text_panel_->Fields(), design)
-                                   : AddedPictureRow(picture_panel_->Fields(), design));
+  LayerRow edited = old.IsText() ? AddedTextRow(text_panel_->Fields(), design)
+                                 : AddedPictureRow(picture_panel_->Fields(), design);
+  edited.cells[kNumberColumn] = old.cells[kNumberColumn];
+  return edited;
+}
+
+void LayerListActions::UpdateRow(int row) {
+  const auto* table = qobject_cast<const LayerTable*>(list_->model());
+  if (!table || row < 0 || row >= table->RowCount()) return;
+  editor_.Update(row, EditedRow(row));
 }
 
 QAction* LayerListActions::AddAction(const QString& text, const QString& button_name, int button_x,

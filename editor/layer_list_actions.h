@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "document/layer_row.h"
+
 class LayerListEditor;
 class PictureLayerPanel;
 class QAction;
@@ -16,8 +18,8 @@ class QWidget;
 class TextLayerPanel;
 
 /// The list's editing controls. The list selects several rows; Delete removes them and
-/// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z / Ctrl+Shift+Z undo and
-/// redo anywhere in the window (an edit box keeps them for its own text). The same actions sit
+/// Alt+Up / Alt+Down move them (while the list has the focus); Ctrl+Z undoes and Ctrl+Shift+Z or
+/// Ctrl+Y redo anywhere in the window (an edit box keeps its own undo keys). The same actions sit
 /// in the list's context menu and in a row of buttons beside the output group's. A double-click
 /// (or "载入编辑") loads the row into the text or picture group by its kind; "更新行" writes
 /// that group's layer back into the one selected row, layout cells and all, as adding it would
@@ -36,8 +38,12 @@ class LayerListActions : public QObject {
 
   /// The selected rows, ascending.
   QVector<int> SelectedRows() const;
+  /// Makes the row the one selected, and the list's current row.
+  void SelectOnly(int row);
   /// Loads a row into the group of its kind.
   void LoadRow(int row);
+  /// The row that UpdateRow writes: the edited layer of the row's kind, numbered as the row.
+  LayerRow EditedRow(int row) const;
   /// Writes the edited layer of the row's kind into the row, placed on the main image shown (on
   /// the row's own design size when none is).
   void UpdateRow(int row);

@@ -55,6 +55,10 @@ void LayerListEditor::Update(int row, const LayerRow& layer) {
   stack_->push(new UpdateCommand(table_, row, layer));
 }
 
+void LayerListEditor::Record(std::unique_ptr<QUndoCommand> step) {
+  if (!replacing_) stack_->push(step.release());
+}
+
 void LayerListEditor::Undo() {
   if (!replacing_) stack_->undo();
 }

@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "document/layer_row.h"
 
 class LayerTable;
+class QUndoCommand;
 class QUndoStack;
 
 /// Every change of the layer list as one undo step on one stack: add, clear, delete, move,
@@ -35,6 +37,9 @@ class LayerListEditor : public QObject {
   bool Move(QVector<int> rows, int step);
   /// Writes the layer into the row, keeping its number; ignored for a missing row.
   void Update(int row, const LayerRow& layer);
+  /// Records a step that changes the edited layer's boxes rather than the list (a drag or nudge of
+  /// a layer not in the list), already done; ignored while an import runs.
+  void Record(std::unique_ptr<QUndoCommand> step);
   /// Undoes or redoes one step; ignored while an import runs.
   void Undo();
   void Redo();

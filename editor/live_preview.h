@@ -30,6 +30,8 @@ class LivePreview : public QObject {
 
   /// The group a preview draws now: the one changed or previewed last (the text at first).
   PreviewMode Mode() const { return mode_; }
+  /// A group was chosen for editing (a mark picked on the canvas): it is previewed from now on.
+  void Choose(PreviewMode mode) { Changed(mode); }
   /// A preview was started by hand: later changes preview this group until another changes.
   void Started(PreviewMode mode);
   /// The last pass started has delivered its picture.

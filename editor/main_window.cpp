@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include "editor/main_window.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "document/layer_table.h"
 #include "editor/added_row.h"
 #include "editor/canvas_drag.h"
+#include "editor/canvas_moves.h"
 #include "editor/caption_translation.h"
 #include "editor/control_factory.h"
 #include "editor/dialog_file_chooser.h"
@@ -32,9 +35,13 @@
 #include "editor/picture_layer_panel.h"
 #include "editor/picture_save_flow.h"
 #include "editor/preview_canvas.h"
+#include "editor/recent_lists.h"
+#include "editor/report_watch.h"
 #include "editor/settings_store.h"
+#include "editor/status_line.h"
 #include "editor/text_layer_panel.h"
 #include "editor/ui_text.h"
+#include "editor/unsaved_list.h"
 #include "editor/warning_line.h"
 #include "editor/window_fit.h"
 #include "engine/image_codec.h"
@@ -43,6 +50,7 @@
 #include "engine/text_template.h"
 #include "exchange/clipboard.h"
 #include "exchange/command_script.h"
+#include "exchange/exchange_text.h"
 #include "exchange/layer_json.h"
 #include "exchange/list_digest.h"
 #include "exchange/scheme_exchange.h"
@@ -52,6 +60,13 @@ namespace {
 // QProgressBar repaints itself at once whenever its value moves, which held the window for up
 // to 20 ms at each step of a preview (several a second while dragging); a preview's bar is
 // repainted with the window's next paint instead.
+/// The output group at the face's right, with this margin, when the face is at its full width.
+constexpr int kOutputGroupWidth = 843;
+constexpr int kOutputGroupRightMargin = 9;
+/// How long after showing the window it looks for the frame's size: 20 times in 2 seconds.
+constexpr int kFrameLooks = 20;
+constexpr int kFrameLookMs = 100;
+
 void SetProgressSoon(QProgressBar* bar, int value, int maximum) {
   bar->setUpdatesEnabled(false);
   bar->setRange(0, maximum);
@@ -72,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
       clipboard_(*owned_clipboard_),
       settings_(*owned_settings_) {
   Build();
+  KeepUnsavedListIn(UnsavedList::DefaultPath());
 }
 
 MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& clipboard,
@@ -88,6 +104,12 @@ MainWindow::MainWindow(FileChooser& chooser, MessageSink& messages, Clipboard& c
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Build() {
+  frame_watch_ = new QTimer(this);
+  frame_watch_->setInterval(kFrameLookMs);
+  connect(frame_watch_, &QTimer::timeout, this, [this] {
+    RefitForFrame();
+    if (--frame_looks_left_ <= 0) frame_watch_->stop();
+  });
   SetUpLook();
   BuildFace();
   FitToScreen(canvas_->size());
@@ -129,17 +151,21 @@ void MainWindow::BuildFace() {
   face_ = new QWidget;
   scroll_->setWidget(face_);
 
-  scheme_ = std::make_unique<SchemeExchange>(chooser_, messages_);
+  scheme_reports_ = std::make_unique<ReportWatch>(messages_, ExchangeText("成功了..."));
+  scheme_ = std::make_unique<SchemeExchange>(chooser_, *scheme_reports_);
   worker_ = std::make_unique<PreviewWorker>();
   table_ = new LayerTable(this);
   list_editor_ = new LayerListEditor(*table_, this);
+  unsaved_ = new UnsavedList(*table_, list_editor_->Stack(), this);
 
   text_panel_ = new TextLayerPanel(face_);
   text_panel_->setGeometry(2, 2, 232, 220);
   picture_panel_ = new PictureLayerPanel(chooser_, face_);
   picture_panel_->setGeometry(239, 2, 386, 220);
   output_panel_ = new OutputPanel(table_, face_);
-  output_panel_->setGeometry(629, 1, 843, 221);
+  output_panel_->setGeometry(kFaceWidth - kOutputGroupRightMargin - kOutputGroupWidth, 1,
+                             kOutputGroupWidth, 221);
+  recent_ = new RecentLists(output_panel_, {70, 0, 260, 16}, settings_);
   import_bar_ = new ImportBar(chooser_, face_);
   import_bar_->setGeometry(2, 224, kMaxCanvasWidth, 40);
   progress_ =
@@ -150,8 +176,10 @@ void MainWindow::BuildFace() {
   canvas_ = Place(new PreviewCanvas(face_), QStringLiteral("预览图片框"),
                   {kCanvasLeft, kCanvasTop, kMaxCanvasWidth, kStartCanvasHeight});
   cut_note_ = new WarningLine(face_);
+  status_ = new StatusLine(face_);
+  copy_reports_ = std::make_unique<StatusLineSink>(*status_, messages_, ExchangeText("成功"));
   save_flow_ = new PictureSaveFlow(chooser_, messages_, this, progress_);
-  new LayerListActions(
+  list_actions_ = new LayerListActions(
       *list_editor_, output_panel_->List(), text_panel_, picture_panel_,
       [this] { return MainImageSize(); }, this, output_panel_);
   // Live previews draw over a main image shown already; a problem line stays as it is.
@@ -205,7 +233,8 @@ void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
-    RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, messages_); });
+    RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, *copy_reports_); });
+    unsaved_->MarkSaved();
   });
   connect(output_panel_, &OutputPanel::ImportJsonRequested, this, [this] {
     RunExchange("导入JSON", [this] { ImportLayerJson(*table_, clipboard_, messages_); });
@@ -214,20 +243,24 @@ void MainWindow::ConnectOutputPanel() {
     RunExchange("导出为E命令", [this] {
       // Caption templates go out as the preview draws them: filled in for the main image.
       std::optional<TemplatePhoto> photo;
-      ExportCommandScript(*table_, clipboard_, messages_, [&](const QString& text) {
+      ExportCommandScript(*table_, clipboard_, *copy_reports_, [&](const QString& text) {
         if (!photo) photo = PhotoAt(import_bar_->MainPath());
         return ExpandTemplate(text, photo->facts, photo->index);
       });
     });
+    unsaved_->MarkSaved();
   });
   connect(output_panel_, &OutputPanel::ExportSchemeRequested, this, [this] {
-    RunExchange("导出为方案",
-                [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
+    RunFileExchange("导出为方案",
+                    [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
   });
   connect(output_panel_, &OutputPanel::ImportSchemeRequested, this,
-          [this] { RunExchange("导入方案", [this] { scheme_->ImportByDialog(*table_); }); });
+          [this] { RunFileExchange("导入方案", [this] { scheme_->ImportByDialog(*table_); }); });
   connect(output_panel_, &OutputPanel::SchemeDropped, this, [this](const QStringList& paths) {
-    RunExchange("导入方案", [this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
+    RunFileExchange("导入方案", [this, paths] { scheme_->ImportDroppedWorkbooks(*table_, paths); });
+  });
+  connect(recent_, &RecentLists::Chosen, this, [this](const QString& path) {
+    RunFileExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
   });
 }
 
@@ -274,17 +307,47 @@ void MainWindow::RestoreSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (unsaved_->Unsaved()) {
+    enum Answer { kSave, kDiscard, kCancel };
+    const int answer = messages_.AskChoice(
+        UiText("列表的改动还没有保存或导出。关闭之前要把列表保存为方案吗？"), UiText("关闭窗口"),
+        {UiText("保存为方案…"), UiText("不保存"), UiText("取消")}, kSave, kCancel);
+    if (answer == kSave) {
+      RunFileExchange("导出为方案",
+                      [this] { scheme_->ExportSchemeWorkbook(*table_, import_bar_->MainPath()); });
+    }
+    // A cancelled or failed save keeps the window open, as a cancel does.
+    if (answer == kCancel || (answer == kSave && unsaved_->Unsaved())) {
+      event->ignore();
+      return;
+    }
+  }
+  unsaved_->Forget();
   settings_.SetText(SettingsStore::kWindowSize, QStringLiteral("%1x%2").arg(width()).arg(height()));
   QWidget::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Shown, the frame is known; a move to another screen fits the window to that one.
+  // Shown, the frame is known, or soon will be; a move to another screen fits the window to that
+  // one.
   Refit();
+  frame_looks_left_ = kFrameLooks;
+  frame_watch_->start();
   if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::screenChanged, this, &MainWindow::Refit, Qt::UniqueConnection);
   }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  RefitForFrame();
+}
+
+void MainWindow::RefitForFrame() {
+  // A window manager tells the frame's size some time after the window is shown, with no event
+  // for it: a fit that counted without the title bar runs off the screen's edge.
+  if (isVisible() && frameGeometry().size() - size() != fitted_frame_) Refit();
 }
 
 void MainWindow::Refit() { FitToScreen(wanted_canvas_); }
@@ -295,15 +358,23 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
   if (!screen) return false;
   // The frame is known once the window is shown; before that it counts as none.
   const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+  fitted_frame_ = frame;
   const QRect available = screen->availableGeometry();
   const WindowFit fit =
       FitWindow(wanted, available.size() - frame,
                 scroll_->horizontalScrollBar()->sizeHint().height(), beside_canvas_);
   canvas_->resize(fit.canvas);
   face_->setFixedSize(fit.face);
+  // The rows that span the face, and the output group at its right edge, narrow with it.
+  const int row_width = fit.face.width() - (kFaceWidth - kMaxCanvasWidth);
+  import_bar_->FitWidth(row_width);
+  progress_->resize(row_width, progress_->height());
+  output_panel_->FitWidth(fit.face.width() - kFaceWidth + kOutputGroupWidth);
   // In the strip between the canvas and the face's bottom edge.
   cut_note_->setGeometry(canvas_->x() + 4, canvas_->geometry().bottom() + 4, canvas_->width() - 8,
                          std::max(fit.face.height() - canvas_->geometry().bottom() - 5, 0));
+  status_->setGeometry(canvas_->x() + 4, cut_note_->y(), fit.face.width() - canvas_->x() - 12,
+                       cut_note_->height());
   setFixedSize(fit.window);
   // Keep the whole frame on the screen after a change of height.
   const QRect outer(pos(), fit.window + frame);
@@ -319,7 +390,7 @@ bool MainWindow::FitToScreen(const QSize& wanted) {
 void MainWindow::OpenFiles(const QStringList& paths) {
   for (const QString& path : paths) {
     if (QFileInfo(path).suffix().compare(QLatin1String("zorv"), Qt::CaseInsensitive) == 0) {
-      RunExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
+      RunFileExchange("导入方案", [this, path] { scheme_->ImportSchemeWorkbook(*table_, path); });
     } else {
       import_bar_->SetMainPath(path);
     }
@@ -331,8 +402,7 @@ void MainWindow::StartPreview(PreviewMode mode) {
   SetProgressSoon(progress_, progress_->minimum(), progress_->maximum());
   // The snapshot is taken here, on the window's thread; the pass sees nothing else.
   worker_->SetShownArea(canvas_->AreaInDevicePixels());
-  last_preview_ = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode,
-                                 text_panel_->Fields(), picture_panel_->Fields());
+  last_preview_ = PreviewInput(mode);
   worker_->Request(last_preview_);
   cut_note_->PreviewStarted(last_preview_);
 }
@@ -348,24 +418,33 @@ void MainWindow::TakeClickedPosition(const QPoint& pixel) {
   picture_panel_->SetPosition(point, MainImageSize());
 }
 
+PassInput MainWindow::PreviewInput(PreviewMode mode) const {
+  const TextLayerFields text = text_panel_->Fields();
+  const PictureLayerFields picture = picture_panel_->Fields();
+  PassInput input = BuildPassInput(import_bar_->MainPath(), table_->Rows(), mode, text, picture);
+  if (!input.edited) return input;
+  // A loaded row and its edited layer are one mark, drawn by the row: moving it moves the row.
+  for (const LayerRow& row : table_->Rows()) {
+    if (!BuildPassInput({}, {row}, mode, text, picture).edited) {
+      input.edited.reset();
+      break;
+    }
+  }
+  return input;
+}
+
 void MainWindow::ConnectCanvasDrag() {
   auto* drag = new CanvasDrag(
-      canvas_,
+      canvas_, [this] { return PreviewInput(live_->Mode()); },
       [this] {
         return BuildPassInput(import_bar_->MainPath(), {}, live_->Mode(), text_panel_->Fields(),
                               picture_panel_->Fields())
             .edited;
       },
       this);
-  connect(drag, &CanvasDrag::Moved, this, [this](const QRect& mark) {
-    if (live_->Mode() == PreviewMode::kPicture) {
-      picture_panel_->SetPosition(mark, MainImageSize());
-    } else {
-      text_panel_->SetPosition(mark, MainImageSize());
-    }
-  });
-  connect(drag, &CanvasDrag::DragStarted, live_, [this] { live_->SetDragging(true); });
-  connect(drag, &CanvasDrag::DragFinished, live_, [this] { live_->SetDragging(false); });
+  new CanvasMoves(
+      drag, canvas_, list_actions_, *list_editor_, table_, output_panel_->List(), text_panel_,
+      picture_panel_, live_, [this] { return MainImageSize(); }, this);
 }
 
 void MainWindow::SavePicture() {
@@ -378,6 +457,30 @@ void MainWindow::SavePicture() {
   // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
   request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
   save_flow_->Save(request);
+}
+
+void MainWindow::KeepUnsavedListIn(const QString& path) { unsaved_->KeepIn(path); }
+
+void MainWindow::OfferKeptList() {
+  const std::optional<QVector<LayerRow>> kept = unsaved_->Kept();
+  if (!kept) return;
+  if (kept->isEmpty() ||
+      !messages_.AskYesNo(
+          UiText("上次关闭之前，有一个 %1 行的列表没有保存。要恢复这个列表吗？").arg(kept->size()),
+          UiText("恢复列表"))) {
+    unsaved_->Forget();
+    return;
+  }
+  list_editor_->RecordReplacement(UiText("恢复列表"),
+                                  [this, &kept] { table_->ReplaceRows(*kept); });
+}
+
+void MainWindow::RunFileExchange(const char* step, const std::function<void()>& exchange) {
+  scheme_reports_->Reset();
+  RunExchange(step, exchange);
+  if (!scheme_reports_->Seen()) return;
+  unsaved_->MarkSaved();
+  recent_->Add(scheme_->LastFile());
 }
 
 void MainWindow::RunExchange(const char* step, const std::function<void()>& exchange) {

@@ -16,6 +16,12 @@
 namespace {
 
 constexpr int kListRowHeight = 18;
+/// The group's width, and its list's place, when every button fits in one row.
+constexpr int kOneRowWidth = 843;
+constexpr QRect kListPlace(11, 15, 821, 168);
+/// Where the buttons of the list's own edits begin, right of the exchange buttons.
+constexpr int kEditButtonsLeft = 482;
+constexpr int kButtonRowStep = 30;
 
 // Each column's width in pixels, by LayerColumn, LayoutColumn and EffectColumn.
 constexpr std::array<int, kAllColumnCount> kColumnWidths = {
@@ -26,7 +32,7 @@ constexpr std::array<int, kAllColumnCount> kColumnWidths = {
 };
 
 QTableView* MakeList(LayerTable* table, QWidget* parent) {
-  auto* list = Place(new QTableView(parent), QStringLiteral("列表"), {11, 15, 821, 168});
+  auto* list = Place(new QTableView(parent), QStringLiteral("列表"), kListPlace);
   list->setModel(table);
   list->setShowGrid(true);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,6 +86,12 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
         list_->scrollTo(list_->model()->index(last, 0));
       },
       Qt::QueuedConnection);
+  connect(table, &QAbstractItemModel::rowsInserted, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::rowsRemoved, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::modelReset, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::layoutChanged, this, &OutputPanel::ShowUsedColumns);
+  connect(table, &QAbstractItemModel::dataChanged, this, &OutputPanel::ShowUsedColumns);
+  ShowUsedColumns();
   connect(clear, &QPushButton::clicked, this, &OutputPanel::ClearRequested);
   connect(import_scheme, &QPushButton::clicked, this, &OutputPanel::ImportSchemeRequested);
   connect(export_scheme, &QPushButton::clicked, this, &OutputPanel::ExportSchemeRequested);
@@ -87,6 +99,38 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
   connect(export_script, &QPushButton::clicked, this, &OutputPanel::ExportScriptRequested);
   connect(export_json, &QPushButton::clicked, this, &OutputPanel::ExportJsonRequested);
   connect(import_json, &QPushButton::clicked, this, &OutputPanel::ImportJsonRequested);
+}
+
+void OutputPanel::FitWidth(int width) {
+  if (edit_buttons_.isEmpty()) {
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+      if (button->x() >= kEditButtonsLeft) edit_buttons_.append({button, button->pos()});
+    }
+  }
+  const bool wrap = width < kOneRowWidth;
+  resize(width, height());
+  list_->resize(width - (kOneRowWidth - kListPlace.width()),
+                kListPlace.height() - (wrap ? kButtonRowStep : 0));
+  for (const auto& [button, place] : edit_buttons_) {
+    button->move(
+        wrap ? QPoint(place.x() - kEditButtonsLeft + kListPlace.x(), place.y() - kButtonRowStep)
+             : place);
+  }
+}
+
+void OutputPanel::ShowUsedColumns() {
+  const auto* table = qobject_cast<const LayerTable*>(list_->model());
+  if (!table) return;
+  for (int column = kLayerColumnCount; column < kAllColumnCount; ++column) {
+    bool used = false;
+    for (const LayerRow& row : table->Rows()) {
+      if (!row.Cell(column).isEmpty()) {
+        used = true;
+        break;
+      }
+    }
+    list_->setColumnHidden(column, !used);
+  }
 }
 
 void OutputPanel::SetExchangeBusy(bool busy) {

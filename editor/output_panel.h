@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QPoint>
+#include <utility>
 
 class FileDropFilter;
 class LayerTable;
@@ -20,6 +22,15 @@ class OutputPanel : public QGroupBox {
 
   /// The layer list `列表`.
   QTableView* List() const { return list_; }
+
+  /// Makes the group `width` wide; the list narrows with it, and when the buttons no longer fit
+  /// in one row, the list's own buttons (those right of the exchange buttons) move into a row
+  /// above the exchange buttons and the list gives up that row's height.
+  void FitWidth(int width);
+
+  /// Shows the 13 columns every row has, and of the layout and effect columns only those that
+  /// some row fills; follows every change of the list.
+  void ShowUsedColumns();
 
   /// While an exchange runs, its buttons, the clear button and the list's drop are disabled.
   void SetExchangeBusy(bool busy);
@@ -39,4 +50,6 @@ class OutputPanel : public QGroupBox {
   QTableView* list_;
   FileDropFilter* drop_;
   QList<QPushButton*> exchange_buttons_;
+  /// The list's buttons and their places in one row, as made.
+  QList<std::pair<QPushButton*, QPoint>> edit_buttons_;
 };

@@ -107,6 +107,10 @@ void PictureLayerPanel::SetFields(const PictureLayerFields& fields) {
 
 void PictureLayerPanel::SetPosition(const QRect& mark, const QSize& image) {
   const auto [x, y] = layout_->PositionTexts(mark, image);
+  SetPositionTexts(x, y);
+}
+
+void PictureLayerPanel::SetPositionTexts(const QString& x, const QString& y) {
   x_->SetText(x);
   y_->SetText(y);
 }

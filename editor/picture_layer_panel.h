@@ -31,6 +31,8 @@ class PictureLayerPanel : public QGroupBox {
   /// Writes where the mark goes into `px1` and `py1`: see LayoutChoiceBox::PositionTexts. A
   /// click on the canvas passes a mark of no size at the clicked pixel.
   void SetPosition(const QRect& mark, const QSize& image);
+  /// Writes the two position boxes as they are given (an undone move puts its texts back).
+  void SetPositionTexts(const QString& x, const QString& y);
 
  signals:
   void PreviewRequested();

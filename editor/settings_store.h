@@ -8,14 +8,16 @@
 #include <QVariant>
 
 /// What the window remembers between runs: the main image's folder, the last list file, the
-/// save folder and the window's size. The window passes the user's settings; tests an in-memory
-/// store, so that no run of theirs reads or writes the user's.
+/// recent list files, the save folder and the window's size. The window passes the user's settings;
+/// tests an in-memory store, so that no run of theirs reads or writes the user's.
 class SettingsStore {
  public:
   static constexpr char kMainImageFolder[] = "main_image_folder";
   static constexpr char kListFile[] = "list_file";
   static constexpr char kSaveFolder[] = "save_folder";
   static constexpr char kWindowSize[] = "window_size";
+  /// The recent list files, newest first, one a line.
+  static constexpr char kRecentLists[] = "recent_lists";
 
   virtual ~SettingsStore() = default;
   /// The stored text; empty when none is stored.

@@ -13,7 +13,6 @@
 #include "editor/font_box.h"
 #include "editor/layout_choice_box.h"
 #include "editor/start_fields.h"
-#include "engine/bgr_colour.h"
 
 namespace {
 
@@ -120,16 +119,18 @@ void TextLayerPanel::SetFields(const TextLayerFields& fields) {
 
 void TextLayerPanel::SetPosition(const QRect& mark, const QSize& image) {
   const auto [x, y] = layout_->PositionTexts(mark, image);
+  SetPositionTexts(x, y);
+}
+
+void TextLayerPanel::SetPositionTexts(const QString& x, const QString& y) {
   x_->SetText(x);
   y_->SetText(y);
 }
 
 void TextLayerPanel::ColourDigits(const QString& text) {
-  const int bgr = TextToInt(text);
-  QPalette palette = colour_->palette();
-  palette.setColor(QPalette::Text, ColourFromBgr(bgr));
-  colour_->setPalette(palette);
-  picker_->FollowColour(bgr);
+  // The digits stay in the box's own text colour, readable for white too; the picker beside the
+  // box shows the colour they name.
+  picker_->FollowColour(TextToInt(text));
 }
 
 void TextLayerPanel::TakePickedColour(int bgr) { colour_->SetText(QString::number(bgr)); }

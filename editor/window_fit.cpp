@@ -23,15 +23,16 @@ QSize AutomaticCanvasSize(int width, int height) {
 WindowFit FitWindow(const QSize& wanted, const QSize& room, int scroll_bar, int beside_canvas) {
   WindowFit fit;
   const QSize asked = wanted.expandedTo(QSize(0, 0));
-  const bool sideways = room.width() < kFaceWidth;
-  const int window_width = std::min(kFaceWidth, room.width());
+  const int face_width = std::clamp(room.width(), kMinFaceWidth, kFaceWidth);
+  const bool sideways = room.width() < face_width;
+  const int window_width = std::min(face_width, room.width());
   const int canvas_width =
       std::max(0, std::min(kMaxCanvasWidth, window_width - kFaceMarginBesideCanvas));
   const int canvas_height =
       std::max(kMinCanvasHeight, room.height() - beside_canvas - (sideways ? scroll_bar : 0));
   fit.canvas = asked.boundedTo(QSize(canvas_width, canvas_height));
   fit.canvas_shrunk = fit.canvas != asked;
-  fit.face = QSize(kFaceWidth, fit.canvas.height() + beside_canvas);
+  fit.face = QSize(face_width, fit.canvas.height() + beside_canvas);
   const int face_height = fit.face.height() + (sideways ? scroll_bar : 0);
   fit.window = QSize(window_width, std::min(face_height, room.height()));
   return fit;

@@ -15,6 +15,9 @@ inline constexpr int kStartCanvasHeight = 587;
 inline constexpr int kStartFaceHeightAboveCanvas = kStartFaceHeight - kStartCanvasHeight;
 /// The widest canvas there is room for in the face, and the width of the rows that span it.
 inline constexpr int kMaxCanvasWidth = 1470;
+/// The narrowest face that still holds every control: the output group (at x 629) wraps its
+/// buttons into two rows and the import bar's path box narrows, down to this width.
+inline constexpr int kMinFaceWidth = 1129;
 
 /// The canvas size the automatic mode asks for an image: its own size, or, when wider than 1470,
 /// 1470 wide with the height from the aspect ratio held in single precision (2940 × 1000 gives
@@ -32,9 +35,10 @@ struct WindowFit {
 
 /// Fits the face with a canvas of `wanted` size into `room`, the screen's available area less
 /// the window frame. The window never exceeds the room; the canvas takes what the controls
-/// leave (at least a strip of 120 pixels, the face then scrolls), and a face wider than the room
-/// scrolls sideways, with a scroll bar `scroll_bar` pixels high, while the canvas narrows to the
-/// visible width. A negative wanted size counts as 0. The face is `beside_canvas` pixels higher
-/// than the canvas.
+/// leave (at least a strip of 120 pixels, the face then scrolls). A room narrower than the face
+/// narrows the face with it, down to kMinFaceWidth; only a room narrower than that scrolls
+/// sideways, with a scroll bar `scroll_bar` pixels high. The canvas is never wider than the
+/// visible part of the face. A negative wanted size counts as 0. The face is `beside_canvas`
+/// pixels higher than the canvas.
 WindowFit FitWindow(const QSize& wanted, const QSize& room, int scroll_bar,
                     int beside_canvas = kFaceHeightAboveCanvas);

@@ -641,5 +641,45 @@ Save all the same?</translation>
         <source>此字体未安装，以“%1”代替</source>
         <translation>This font is not installed: "%1" stands in</translation>
     </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>编辑中的图层（未在列表中）</source>
+        <translation>The layer being edited (not in the list)</translation>
+    </message>
+    <message>
+        <source>列表的改动还没有保存或导出。关闭之前要把列表保存为方案吗？</source>
+        <translation>The list has changes that are not saved or exported. Save the list as a workbook before closing?</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>保存为方案…</source>
+        <translation>Save as workbook...</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>上次关闭之前，有一个 %1 行的列表没有保存。要恢复这个列表吗？</source>
+        <translation>A list of %1 rows was not saved before the window last closed. Restore it?</translation>
+    </message>
+    <message>
+        <source>恢复列表</source>
+        <translation>Restore list</translation>
+    </message>
+    <message>
+        <source>最近打开或保存的方案与 JSON 文件</source>
+        <translation>Workbooks and JSON files opened or saved lately</translation>
+    </message>
+    <message>
+        <source>最近的列表</source>
+        <translation>Recent lists</translation>
+    </message>
 </context>
 </TS>

@@ -62,6 +62,8 @@ class CommandLineTest : public QObject {
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringLiteral("imarok %1\n").arg(kImarokVersion);
     QTest::newRow("render help") << QStringList{render, "--help"} << 0 << "--overwrite";
+    QTest::newRow("render help names every format read")
+        << QStringList{render, "--help"} << 0 << "Image files (PNG, JPEG, HEIC, HEIF, AVIF,";
     QTest::newRow("render nothing") << QStringList{render} << 2 << "--layers is missing.";
     QTest::newRow("unknown option")
         << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--fast"} << 2

@@ -2,7 +2,9 @@
 // Copyright 2026 the Imarok authors
 #include <QComboBox>
 #include <QTest>
+#include <QUndoStack>
 
+#include "editor/layer_list_editor.h"
 #include "window_harness.h"
 
 namespace {
@@ -32,6 +34,33 @@ struct DragHarness : Harness {
   }
   QPoint Position(const char* x, const char* y) const {
     return {Edit(QString::fromUtf8(x))->text().toInt(), Edit(QString::fromUtf8(y))->text().toInt()};
+  }
+  /// A row's x and y cells.
+  QPoint RowAt(int row) const {
+    const LayerRow& cells = Table()->Rows().at(row);
+    return {cells.cells[kXColumn].toInt(), cells.cells[kYColumn].toInt()};
+  }
+  QUndoStack* Stack() const { return window.findChild<LayerListEditor*>()->Stack(); }
+  QVector<int> Selected() const {
+    QVector<int> rows;
+    for (const QModelIndex& index :
+         Find<QTableView>(QStringLiteral("列表"))->selectionModel()->selectedRows()) {
+      rows.append(index.row());
+    }
+    return rows;
+  }
+  /// Drags with the left button from one picture pixel to another (full size on the canvas).
+  void Drag(const QPoint& from, const QPoint& to, const QSize& image) {
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, At(from, image, 1.0));
+    QTest::mouseMove(Canvas(), At((from + to) / 2, image, 1.0));
+    QTest::mouseMove(Canvas(), At(to, image, 1.0));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, At(to, image, 1.0));
+  }
+  /// Lists the text square (row 1) and the red picture (row 2), as their groups hold them.
+  void ListBoth() {
+    QTRY_VERIFY(!Canvas()->Picture().isNull());
+    Click(QStringLiteral("文字添加至列表"));
+    Click(QStringLiteral("图片添加至列表"));
   }
 };
 
@@ -148,6 +177,146 @@ class CanvasDragTest : public QObject {
     QCOMPARE((QStringList{h.Edit("px1")->text(), h.Edit("py1")->text()}), offset);
     // The text group keeps its plain choice: a click gives it the pixel, a drag leaves it.
     QCOMPARE(h.Position("px", "py"), drag.isNull() ? press : QPoint(20, 20));
+  }
+
+  // A press on a listed mark picks its row (selected, loaded into its group); the drag moves that
+  // row and its group's boxes, leaves the other row where it is, and is one undo step, which
+  // puts both the row and the boxes back.
+  void DragMovesTheListedMarkUnderThePointer_data() {
+    QTest::addColumn<QString>("preview");  // the group previewed before the press
+    QTest::addColumn<int>("row");          // the row whose mark is pressed
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("moved");  // the row's x, y afterwards
+    QTest::addColumn<QString>("x");     // the group's position boxes
+    QTest::addColumn<QString>("y");
+    // The logo is edited, the caption is grabbed: the caption moves, not the logo.
+    QTest::newRow("caption grabbed while the logo is edited")
+        << "图片预览" << 0 << QPoint(30, 40) << QPoint(70, 30) << "px"
+        << "py";
+    // The edited caption is the listed one's copy: the press picks the row, not the copy.
+    QTest::newRow("caption grabbed while its copy is edited")
+        << "文本预览" << 0 << QPoint(30, 40) << QPoint(70, 30) << "px"
+        << "py";
+    QTest::newRow("listed logo grabbed")
+        << "图片预览" << 1 << QPoint(105, 55) << QPoint(140, 60) << "px1"
+        << "py1";
+    QTest::newRow("listed logo grabbed while the caption is edited")
+        << "文本预览" << 1 << QPoint(105, 55) << QPoint(140, 60) << "px1"
+        << "py1";
+  }
+  void DragMovesTheListedMarkUnderThePointer() {
+    QFETCH(QString, preview);
+    QFETCH(int, row);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, moved);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    const QSize image(200, 100);
+    DragHarness h(image);
+    h.ListBoth();
+    h.Click(preview);
+    const QPoint before[] = {h.RowAt(0), h.RowAt(1)};
+    const int steps = h.Stack()->count();
+    h.Drag(press, press + moved - before[row], image);
+    QCOMPARE(h.RowAt(row), moved);
+    QCOMPARE(h.RowAt(1 - row), before[1 - row]);
+    QCOMPARE(h.Selected(), QVector<int>{row});
+    QCOMPARE(h.Position(x.toUtf8(), y.toUtf8()), moved);
+    QCOMPARE(h.Table()->RowCount(), 2);
+    QCOMPARE(h.Stack()->count(), steps + 1);
+    // The moved row is drawn once, where it went.
+    QTRY_VERIFY(h.PreviewsIdle());
+    QCOMPARE(h.Canvas()->Picture().pixelColor(press), QColor(Qt::white));
+    h.Stack()->undo();
+    QCOMPARE(h.RowAt(row), before[row]);
+    QCOMPARE(h.Position(x.toUtf8(), y.toUtf8()), before[row]);
+  }
+
+  // A listed row placed from an anchor in percent keeps its anchor and unit: the drag writes its
+  // offset cells and the group's boxes in percent, and its pixel cells where it now lands.
+  void ListedLaidOutRowKeepsItsUnit() {
+    const QSize image(400, 200);
+    DragHarness h(image);
+    h.Find<QComboBox>(QStringLiteral("图片锚点"))->setCurrentIndex(5);
+    h.Find<QComboBox>(QStringLiteral("图片单位"))->setCurrentIndex(1);
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    h.Edit(QStringLiteral("水印缩放"))->setText(QStringLiteral("10"));  // 20 pixels long
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    h.Click(QStringLiteral("图片添加至列表"));
+    QCOMPARE(h.RowAt(0), QPoint(360, 160));
+    h.Click(QStringLiteral("文本预览"));
+    h.Drag({365, 165}, {345, 155}, image);
+    const LayerRow& row = h.Table()->Rows().first();
+    QCOMPARE((QStringList{row.Cell(kOffsetXColumn), row.Cell(kOffsetYColumn)}),
+             (QStringList{"20", "15"}));
+    QCOMPARE(row.Cell(kUnitColumn), QStringLiteral("%"));
+    QCOMPARE(h.RowAt(0), QPoint(340, 150));
+    QCOMPARE((QStringList{h.Edit("px1")->text(), h.Edit("py1")->text()}),
+             (QStringList{"20", "15"}));
+  }
+
+  // A click on a listed mark only picks it; arrow keys then nudge that row, a step each.
+  void NudgesMoveThePickedRow() {
+    const QSize image(200, 100);
+    DragHarness h(image);
+    h.ListBoth();
+    h.Click(QStringLiteral("文本预览"));
+    const int steps = h.Stack()->count();
+    h.Drag({105, 55}, {105, 55}, image);
+    QCOMPARE(h.Stack()->count(), steps);
+    QCOMPARE(h.Selected(), QVector<int>{1});
+    QTest::keyClick(h.Canvas(), Qt::Key_Left);
+    QTest::keyClick(h.Canvas(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(h.RowAt(1), QPoint(99, 60));
+    QCOMPARE(h.RowAt(0), QPoint(20, 20));
+    QCOMPARE(h.Stack()->count(), steps + 2);
+    h.Stack()->undo();
+    QCOMPARE(h.RowAt(1), QPoint(99, 50));
+    QCOMPARE(h.Position("px1", "py1"), QPoint(99, 50));
+  }
+
+  // The edited layer alone, not in the list: a drag and a nudge are undo steps of their own that
+  // put its boxes back.
+  void MovesOfTheEditedLayerAreUndone() {
+    const QSize image(200, 100);
+    DragHarness h(image);
+    h.Click(QStringLiteral("文本预览"));
+    QTRY_VERIFY(!h.Canvas()->Picture().isNull());
+    h.Drag({30, 40}, {40, 45}, image);
+    QTest::keyClick(h.Canvas(), Qt::Key_Right);
+    QCOMPARE(h.Position("px", "py"), QPoint(31, 25));
+    QCOMPARE(h.Stack()->count(), 2);
+    h.Stack()->undo();
+    QCOMPARE(h.Position("px", "py"), QPoint(30, 25));
+    h.Stack()->undo();
+    QCOMPARE(h.Position("px", "py"), QPoint(20, 20));
+    h.Stack()->redo();
+    QCOMPARE(h.Position("px", "py"), QPoint(30, 25));
+  }
+
+  // Over a mark the pointer becomes a move cursor and names the mark's row.
+  void HoverNamesTheMark_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("listed caption") << QPoint(30, 40) << true << "第 1 行";
+    QTest::newRow("listed logo") << QPoint(105, 55) << true << "第 2 行";
+    QTest::newRow("edited layer") << QPoint(165, 15) << true << "编辑中的图层（未在列表中）";
+    QTest::newRow("nothing") << QPoint(150, 80) << false << "";
+  }
+  void HoverNamesTheMark() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, mark);
+    QFETCH(QString, tip);
+    const QSize image(200, 100);
+    DragHarness h(image);
+    h.ListBoth();
+    h.Edit(QStringLiteral("px1"))->setText(QStringLiteral("160"));
+    h.Edit(QStringLiteral("py1"))->setText(QStringLiteral("10"));
+    QTest::mouseMove(h.Canvas(), h.At(at, image, 1.0));
+    QCOMPARE(h.Canvas()->cursor().shape(), mark ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    QCOMPARE(h.Canvas()->toolTip(), tip);
   }
 
   // While the button is held, the canvas already shows the layer where it was dragged.

@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include <QAction>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUndoStack>
 
@@ -94,6 +95,50 @@ class ListEditingTest : public QObject {
     QCOMPARE(h.Rows(), start);
     QTest::keySequence(h.List(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     QCOMPARE(h.Rows(), rows);
+  }
+
+  // Both redo keys redo the list's last undone step with the focus in the list or on the canvas;
+  // neither is an ambiguous shortcut that does nothing.
+  void RedoKeysWorkWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("redo");
+    for (const char* focus : {"列表", "预览图片框"}) {
+      for (const char* redo : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
+        QTest::addRow("%s, %s", focus, redo) << QString::fromUtf8(focus) << redo;
+      }
+    }
+  }
+  void RedoKeysWorkWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    QFETCH(QString, redo);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Aa]mbiguous")));
+    ListHarness h;
+    QVERIFY(h.active);
+    h.Select({0});
+    h.Click(QStringLiteral("删除按钮"));
+    QWidget* target = h.Find(focus);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keySequence(target, QKeySequence::Undo);
+    QCOMPARE(h.Rows(), QStringLiteral("a1 b2 c3 d4"));
+    QTest::keySequence(target, QKeySequence(redo));
+    QCOMPARE(h.Rows(), QStringLiteral("b2 c3 d4"));
+  }
+
+  // In an edit box the keys undo and redo its own typing; the list stays as it is.
+  void EditBoxKeepsItsUndoKeys() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Aa]mbiguous")));
+    ListHarness h;
+    QVERIFY(h.active);
+    QLineEdit* text = h.Edit(QStringLiteral("文本内容"));
+    text->setFocus();
+    text->end(false);
+    QTest::keyClicks(text, QStringLiteral("xy"));
+    QTest::keySequence(text, QKeySequence::Undo);
+    QCOMPARE(text->text(), QStringLiteral("d"));
+    QTest::keySequence(text, QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(text->text(), QStringLiteral("dxy"));
+    QCOMPARE(h.Rows(), QStringLiteral("a1 b2 c3 d4"));
   }
 
   // Alt+Up at the top does nothing, not even move the current row.
@@ -217,6 +262,32 @@ class ListEditingTest : public QObject {
   }
 
   // Clear and every import are one step each; an import that failed leaves none.
+  // A copy to the clipboard says so on the status line, with no box to click away; a failure
+  // still has its box.
+  void CopiesReportOnTheStatusLine_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("JSON") << "导出为json"
+                          << "json已复制进剪辑板";
+    QTest::newRow("command script") << "导出为E"
+                                    << "已将指令置于剪贴板";
+  }
+  void CopiesReportOnTheStatusLine() {
+    QFETCH(QString, button);
+    QFETCH(QString, said);
+    ListHarness h;
+    h.Click(button);
+    QCOMPARE(h.clipboard.PutCount(), 1);
+    QVERIFY(h.messages.messages.isEmpty());
+    auto* status = h.Find<QLabel>(QStringLiteral("状态行"));
+    QCOMPARE(status->text(), said);
+    QVERIFY(status->isVisible());
+    h.clipboard.PutClipboardText(QStringLiteral("{broken"));
+    h.Click(QStringLiteral("导入json"));
+    QCOMPARE(h.messages.messages.size(), 1);
+    QCOMPARE(h.messages.messages.last().text, QStringLiteral("json格式不正确。"));
+  }
+
   void ClearAndImportsAreOneStepEach() {
     ListHarness h;
     const QString start = h.Rows();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -20,13 +21,15 @@ class OutputPanelTest : public QObject {
  private slots:
   void ShowsTheLayerListAsAReport() {
     Harness h;
-    const auto* list = h.Find<QTableView>(QStringLiteral("列表"));
+    auto* list = h.Find<QTableView>(QStringLiteral("列表"));
     QCOMPARE(h.Table()->rowCount(), 0);
     QCOMPARE(list->model()->columnCount(), 34);  // the 13, the layout, then the effect columns
     const QList<int> widths = {40, 50, 75, 75, 50, 60, 55, 55, 100, 100, 40, 50,
                                70, 55, 45, 50, 50, 50, 75, 70, 60,  95,  70, 70,
                                85, 90, 85, 80, 80, 50, 55, 75, 75,  75};
+    // A column shown once some row uses it has its width.
     for (int column = 0; column < widths.size(); ++column) {
+      list->setColumnHidden(column, false);
       QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
     }
     QCOMPARE(list->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("P-Rotate"));
@@ -37,6 +40,36 @@ class OutputPanelTest : public QObject {
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  }
+
+  // Of the layout and effect columns, the list shows those some row fills, and no others.
+  void ShowsOnlyTheColumnsInUse() {
+    Harness h;
+    auto* list = h.Find<QTableView>(QStringLiteral("列表"));
+    const auto shown = [list] {
+      QList<int> columns;
+      for (int column = 0; column < list->model()->columnCount(); ++column) {
+        if (!list->isColumnHidden(column)) columns.append(column);
+      }
+      return columns;
+    };
+    const QList<int> defined = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    QCOMPARE(shown(), defined);
+    h.Click(QStringLiteral("文字添加至列表"));
+    QCOMPARE(shown(), defined);
+    // Anchored in percent on a design size: anchor, unit, offsets and design; a turn effect.
+    h.Find<QComboBox>(QStringLiteral("文字锚点"))->setCurrentIndex(5);
+    h.Find<QComboBox>(QStringLiteral("文字单位"))->setCurrentIndex(1);
+    LayerRow turned = h.Table()->Rows().first();
+    turned.Cell(kTurnColumn) = QStringLiteral("1");
+    h.Table()->SetRow(0, turned);
+    QCOMPARE(shown(), defined + QList<int>{kTurnColumn});
+    h.Click(QStringLiteral("文字添加至列表"));
+    QVERIFY(shown().contains(kAnchorColumn));
+    QVERIFY(shown().contains(kUnitColumn));
+    QVERIFY(!shown().contains(kTemplateColumn));
+    h.Click(QStringLiteral("清空列表按钮"));
+    QCOMPARE(shown(), defined);
   }
 
   void ButtonsAddAndClearRows() {
@@ -80,12 +113,14 @@ class OutputPanelTest : public QObject {
     h.Click(QStringLiteral("文字添加至列表"));
     const LayerRow row = h.Table()->Rows().front();
 
+    // Copies say so on the status line; the import's report is a message.
+    const auto* status = h.Find<QLabel>(QStringLiteral("状态行"));
     h.Click(QStringLiteral("导出为E"));
-    QCOMPARE(h.messages.messages.last().text, QStringLiteral("已将指令置于剪贴板"));
+    QCOMPARE(status->text(), QStringLiteral("已将指令置于剪贴板"));
     QVERIFY(h.clipboard.GetClipboardText().startsWith(QStringLiteral("TxtToPic")));
 
     h.Click(QStringLiteral("导出为json"));
-    QCOMPARE(h.messages.messages.last().text, QStringLiteral("json已复制进剪辑板"));
+    QCOMPARE(status->text(), QStringLiteral("json已复制进剪辑板"));
     h.Click(QStringLiteral("清空列表按钮"));
     h.Click(QStringLiteral("导入json"));
     QCOMPARE(h.messages.messages.last().text, QStringLiteral("导入成功"));
@@ -107,7 +142,7 @@ class OutputPanelTest : public QObject {
              QStringLiteral("从文件") + scheme + QStringLiteral("导入了1行数据"));
     QCOMPARE(h.Table()->RowCount(), 1);
 
-    QCOMPARE(h.messages.messages.size(), 6);
+    QCOMPARE(h.messages.messages.size(), 4);
     QVERIFY2(busy_buttons.isEmpty(), qPrintable(busy_buttons.join(u' ')));
     QVERIFY(h.Find(QStringLiteral("导入json"))->isEnabled());
   }

@@ -48,7 +48,6 @@ class TextLayerPanelTest : public QObject {
     swatch->click();
     QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));
     QCOMPARE(box->text(), text);
-    QCOMPARE(box->palette().color(QPalette::Text), colour);
     QCOMPARE(picker->Colour(), text.toInt());
   }
 
@@ -94,14 +93,26 @@ class TextLayerPanelTest : public QObject {
     QCOMPARE(h.Edit(QStringLiteral("字体颜色"))->text(), QStringLiteral("1971210"));
   }
 
-  void FontColourDigitsTakeTheirColour() {
+  // The digits are drawn in the box's text colour whatever colour they name (white on a white
+  // box was invisible); the picker beside them shows the colour.
+  void FontColourDigitsStayReadable_data() {
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("white") << "16777215" << QColor(Qt::white);
+    QTest::newRow("red") << "255" << QColor(Qt::red);
+  }
+  void FontColourDigitsStayReadable() {
+    QFETCH(QString, digits);
+    QFETCH(QColor, colour);
     Harness h;
     QLineEdit* box = h.Edit(QStringLiteral("字体颜色"));
+    const QColor text = box->palette().color(QPalette::Text);
     box->clear();
-    QTest::keyClicks(box, QStringLiteral("255"));
-    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::red));
-    box->setText(QStringLiteral("16711680"));
-    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::blue));
+    QTest::keyClicks(box, digits);
+    QCOMPARE(box->text(), digits);
+    QCOMPARE(box->palette().color(QPalette::Text), text);
+    QCOMPARE(h.Find<ColourPickerButton>(QStringLiteral("颜色选择器1"))->Colour(),
+             colour.red() | colour.green() << 8 | colour.blue() << 16);
   }
 
   void TypedColourShowsWhollyAndMovesThePicker() {

@@ -63,6 +63,8 @@ int main(int argc, char* argv[]) {
   InstallTranslations(app, ChooseUiLanguage({}, arguments[2]), {});
   QTemporaryDir folder;
   MainWindow window;
+  // The sample list is no work of the user's to keep.
+  window.KeepUnsavedListIn(folder.filePath(QStringLiteral("autosave.json")));
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   const auto edit = [&window](const char* name, const QString& text) {
