@@ -13,17 +13,17 @@
 #include <memory>
 #include <optional>
 
-#include "app/batch_renderer.h"
 #include "app/input_list.h"
 #include "app/interrupt_watch.h"
 #include "app/picture_paths.h"
-#include "app/progress_json.h"
 #include "app/progress_line.h"
 #include "app/render_dry_run.h"
-#include "app/render_manifest.h"
-#include "app/render_options.h"
-#include "app/render_plan.h"
-#include "app/render_resume.h"
+#include "app/render_option_parser.h"
+#include "batch/batch_renderer.h"
+#include "batch/progress_json.h"
+#include "batch/render_manifest.h"
+#include "batch/render_plan.h"
+#include "batch/render_resume.h"
 #include "document/build_pass_input.h"
 #include "document/file_name_of_path.h"
 #include "engine/failure.h"

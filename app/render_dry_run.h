@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/command_streams.h"
-#include "app/render_options.h"
-#include "app/render_plan.h"
+#include "batch/render_options.h"
+#include "batch/render_plan.h"
 
 class PreparedLayers;
 

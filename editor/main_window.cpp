@@ -18,6 +18,8 @@
 #include "document/layer_editing.h"
 #include "document/layer_table.h"
 #include "editor/added_row.h"
+#include "editor/batch_dialog.h"
+#include "editor/batch_paths.h"
 #include "editor/canvas_drag.h"
 #include "editor/canvas_moves.h"
 #include "editor/caption_translation.h"
@@ -232,6 +234,7 @@ void MainWindow::ConnectPreview() {
 void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
+  connect(output_panel_, &OutputPanel::BatchRequested, this, &MainWindow::OpenBatch);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
     RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, *copy_reports_); });
     unsaved_->MarkSaved();
@@ -321,6 +324,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  if (batch_ && batch_->Running()) {
+    if (!messages_.AskYesNo(UiText("批量处理还在进行。要取消批量处理并关闭窗口吗？"),
+                            UiText("关闭窗口"))) {
+      event->ignore();
+      return;
+    }
+    batch_->StopAndWait();
   }
   unsaved_->Forget();
   settings_.SetText(SettingsStore::kWindowSize, QStringLiteral("%1x%2").arg(width()).arg(height()));
@@ -457,6 +468,18 @@ void MainWindow::SavePicture() {
   // Asked about are the layers that would draw nothing; a stand-in font only shows in the line.
   request.layer_warning = CheckLayers(request.layers).losses.join(UiText("；"));
   save_flow_->Save(request);
+}
+
+void MainWindow::OpenBatch() {
+  if (!batch_) {
+    batch_paths_ = std::make_unique<DialogBatchPathChooser>(this);
+    batch_ = new BatchDialog([this] { return table_->Rows(); }, *batch_paths_, messages_, settings_,
+                             this);
+    batch_->setWindowFlag(Qt::Window);
+  }
+  batch_->show();
+  batch_->raise();
+  batch_->activateWindow();
 }
 
 void MainWindow::KeepUnsavedListIn(const QString& path) { unsaved_->KeepIn(path); }

@@ -9,6 +9,8 @@
 #include "document/build_pass_input.h"
 #include "editor/window_fit.h"
 
+class BatchDialog;
+class BatchPathChooser;
 class Clipboard;
 class FileChooser;
 class ImportBar;
@@ -97,6 +99,8 @@ class MainWindow : public QWidget {
   PassInput PreviewInput(PreviewMode mode) const;
   /// "另存为图片": the list drawn onto the main image at full size (see PictureSaveFlow).
   void SavePicture();
+  /// "批量…": shows the batch window (made on first use) over the window's layer list.
+  void OpenBatch();
   /// Runs an exchange; one that replaces the list is one undo step, named `step` (the caption of
   /// the exchange's button, translated).
   void RunExchange(const char* step, const std::function<void()>& exchange);
@@ -142,6 +146,8 @@ class MainWindow : public QWidget {
   QProgressBar* progress_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   PictureSaveFlow* save_flow_ = nullptr;
+  std::unique_ptr<BatchPathChooser> batch_paths_;
+  BatchDialog* batch_ = nullptr;
   WarningLine* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
   StatusLine* status_ = nullptr;     ///< under the canvas, at the right: what went well
   /// The clipboard copies report on the status line; their failures in a box.

@@ -74,6 +74,9 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
                                  {341, 186, 69, 29});
   auto* import_json =
       MakeButton(this, QStringLiteral("导入json"), QStringLiteral("导入JSON"), {411, 186, 69, 29});
+  // In the title row, right of the recent lists, as the editor groups hold their "效果…".
+  auto* batch =
+      MakeButton(this, QStringLiteral("batchButton"), QStringLiteral("批量…"), {335, 0, 68, 16});
   exchange_buttons_ = {clear,         import_scheme, export_scheme,
                        export_script, export_json,   import_json};
 
@@ -96,6 +99,7 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
   connect(import_scheme, &QPushButton::clicked, this, &OutputPanel::ImportSchemeRequested);
   connect(export_scheme, &QPushButton::clicked, this, &OutputPanel::ExportSchemeRequested);
   connect(save, &QPushButton::clicked, this, &OutputPanel::SaveRequested);
+  connect(batch, &QPushButton::clicked, this, &OutputPanel::BatchRequested);
   connect(export_script, &QPushButton::clicked, this, &OutputPanel::ExportScriptRequested);
   connect(export_json, &QPushButton::clicked, this, &OutputPanel::ExportJsonRequested);
   connect(import_json, &QPushButton::clicked, this, &OutputPanel::ImportJsonRequested);

@@ -40,6 +40,8 @@ class OutputPanel : public QGroupBox {
   void ImportSchemeRequested();
   void ExportSchemeRequested();
   void SaveRequested();
+  /// "批量…" was pressed.
+  void BatchRequested();
   void ExportScriptRequested();
   void ExportJsonRequested();
   void ImportJsonRequested();

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "app/command_line.h"
-#include "app/render_options.h"
+#include "app/render_option_parser.h"
 #include "exchange/layer_json.h"
 #include "exchange/scheme_workbook.h"
 #include "fuzz/example_layers.h"

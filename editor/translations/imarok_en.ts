@@ -681,5 +681,125 @@ Save all the same?</translation>
         <source>最近的列表</source>
         <translation>Recent lists</translation>
     </message>
+    <message>
+        <source>批量…</source>
+        <translation>Batch…</translation>
+    </message>
+    <message>
+        <source>批量处理</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>输入（文件或文件夹）</source>
+        <translation>Inputs (files or folders)</translation>
+    </message>
+    <message>
+        <source>添加文件…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>添加文件夹…</source>
+        <translation>Add folder…</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>输出文件夹</source>
+        <translation>Output folder</translation>
+    </message>
+    <message>
+        <source>与输入相同</source>
+        <translation>As input</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>质量</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>文件名后缀</source>
+        <translation>Name suffix</translation>
+    </message>
+    <message>
+        <source>替换已有文件</source>
+        <translation>Replace existing files</translation>
+    </message>
+    <message>
+        <source>去掉GPS位置</source>
+        <translation>Drop the GPS position</translation>
+    </message>
+    <message>
+        <source>去掉元数据（保留色彩配置）</source>
+        <translation>Drop the metadata (keep the colour profile)</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>打开输出文件夹</source>
+        <translation>Open output folder</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>已写入</source>
+        <translation>written</translation>
+    </message>
+    <message>
+        <source>已跳过</source>
+        <translation>skipped</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>Now: %1</translation>
+    </message>
+    <message>
+        <source>已取消：写入了 %1 张，共 %2 张。</source>
+        <translation>Cancelled: %1 of %2 photos written.</translation>
+    </message>
+    <message>
+        <source>完成：写入了 %1 张，共 %2 张。</source>
+        <translation>Done: %1 of %2 photos written.</translation>
+    </message>
+    <message>
+        <source>请选择输出文件夹。</source>
+        <translation>Choose an output folder.</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>请添加要处理的图片或文件夹。</source>
+        <translation>Add the photos or folders to stamp.</translation>
+    </message>
+    <message>
+        <source>批量处理还在进行。要取消批量处理并关闭窗口吗？</source>
+        <translation>A batch is running. Cancel it and close the window?</translation>
+    </message>
 </context>
 </TS>

@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "app/input_list.h"
-#include "app/input_share.h"
 #include "app/launch_choice.h"
 #include "app/progress_line.h"
-#include "app/render_options.h"
-#include "app/render_plan.h"
+#include "app/render_option_parser.h"
 #include "app/version.h"
+#include "batch/input_share.h"
+#include "batch/render_plan.h"
 #include "cli_fixtures.h"
 #include "exchange/command_script.h"
 #include "exchange/layer_json.h"

@@ -11,7 +11,7 @@
 #include <exiv2/exiv2.hpp>
 #include <memory>
 
-#include "app/batch_renderer.h"
+#include "batch/batch_renderer.h"
 #include "cli_fixtures.h"
 #include "document/build_pass_input.h"
 #include "engine/compositing_pass.h"

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/render_manifest.h"
+#include "batch/render_manifest.h"
 #include "cli_fixtures.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <functional>
 
-#include "app/render_manifest.h"
+#include "batch/render_manifest.h"
 #include "cli_fixtures.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/batch_renderer.h"
-#include "app/render_plan.h"
+#include "batch/batch_renderer.h"
+#include "batch/render_plan.h"
 #include "cli_fixtures.h"
 #include "engine/compositing_pass.h"
 #include "engine/image_codec.h"

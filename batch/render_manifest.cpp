@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/render_manifest.h"
+#include "batch/render_manifest.h"
 
 #include <QDateTime>
 #include <QFileInfo>

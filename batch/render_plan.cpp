@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/render_plan.h"
+#include "batch/render_plan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/input_share.h"
+#include "batch/input_share.h"
 #include "engine/output_format.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "app/render_manifest.h"
-#include "app/render_options.h"
-#include "app/render_plan.h"
+#include "batch/render_manifest.h"
+#include "batch/render_options.h"
+#include "batch/render_plan.h"
 
 class PreparedLayers;
 struct TemplatePhoto;

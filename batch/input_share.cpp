@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/input_share.h"
+#include "batch/input_share.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/render_options.h"
+#include "batch/render_options.h"
 
 /// What `render --resume` records of one output once it is in place: one JSON object on one line
 /// of the output folder's manifest.

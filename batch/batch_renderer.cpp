@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/batch_renderer.h"
+#include "batch/batch_renderer.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -12,7 +12,7 @@
 #include <deque>
 #include <utility>
 
-#include "app/async_writer.h"
+#include "batch/async_writer.h"
 #include "engine/canvas_memory.h"
 #include "engine/large_memory.h"
 

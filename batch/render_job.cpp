@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/render_job.h"
+#include "batch/render_job.h"
 
 #include "document/cut_marks_note.h"
 #include "engine/prepared_layers.h"

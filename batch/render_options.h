@@ -5,11 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <variant>
 
-#include "app/encoding_option.h"
 #include "engine/image_encoder.h"
 #include "engine/output_encoding.h"
+#include "exchange/layer_file_text.h"
 
 /// One of N shares of a batch: K counts from 0 (0 <= index < count).
 struct Shard {
@@ -44,21 +43,3 @@ struct RenderOptions {
   bool restamp = false;         ///< stamp inputs stamped with this list already
   std::optional<quint32> seed;  ///< --seed N; none: kDefaultRenderSeed
 };
-
-/// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage
-/// error to print with the help (exit 2).
-struct RenderHelp {
-  QString text;
-};
-struct UsageError {
-  QString message;
-  QString help;
-};
-using RenderParse = std::variant<RenderOptions, RenderHelp, UsageError>;
-
-/// Parses "K/N" with 0 <= K < N; nullopt for anything else.
-std::optional<Shard> ParseShard(const QString& text);
-
-/// Parses the arguments after "render" (the first element is the program name). `cores` is the
-/// default for -j.
-RenderParse ParseRenderOptions(const QStringList& arguments, int cores);

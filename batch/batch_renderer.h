@@ -5,8 +5,8 @@
 #include <QVector>
 #include <functional>
 
-#include "app/render_job.h"
-#include "app/render_plan.h"
+#include "batch/render_job.h"
+#include "batch/render_plan.h"
 
 class PreparedLayers;
 

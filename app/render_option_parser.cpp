@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/render_options.h"
+#include "app/render_option_parser.h"
 
 #include <QCommandLineParser>
 #include <QHash>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/encoding_option.h"
 #include "engine/jpeg_quality.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/async_writer.h"
+#include "batch/async_writer.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
-#include "app/progress_json.h"
-#include "app/render_options.h"
+#include "batch/progress_json.h"
+#include "batch/render_options.h"
 
 /// One image to render: where it comes from, where it goes, and how it is encoded.
 struct RenderJob {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/render_plan.h"
+#include "batch/render_plan.h"
 #include "engine/failure.h"
 #include "engine/template_layers.h"
 

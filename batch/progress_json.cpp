@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 the Imarok authors
-#include "app/progress_json.h"
+#include "batch/progress_json.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

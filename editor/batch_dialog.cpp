@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#include "editor/batch_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "batch/render_plan.h"
+#include "document/build_pass_input.h"
+#include "editor/batch_paths.h"
+#include "editor/batch_run.h"
+#include "editor/file_drop_filter.h"
+#include "editor/settings_store.h"
+#include "editor/ui_text.h"
+#include "exchange/list_digest.h"
+#include "exchange/message_sink.h"
+
+namespace {
+
+constexpr char kInputsKey[] = "batch_inputs";
+constexpr char kOutputKey[] = "batch_output";
+constexpr char kFormatKey[] = "batch_format";
+constexpr char kQualityKey[] = "batch_quality";
+constexpr char kSuffixKey[] = "batch_suffix";
+constexpr char kOverwriteKey[] = "batch_overwrite";
+constexpr char kStripGpsKey[] = "batch_strip_gps";
+constexpr char kStripMetadataKey[] = "batch_strip_metadata";
+
+/// The formats offered, in the combo's order after "as input".
+constexpr ImageFormat kFormats[] = {ImageFormat::kPng, ImageFormat::kJpeg, ImageFormat::kWebp,
+                                    ImageFormat::kTiff};
+
+enum ResultColumn { kInputColumn, kOutputColumn, kStatusColumn, kMessageColumn, kColumnCount };
+
+QString StatusText(InputStatus status) {
+  switch (status) {
+    case InputStatus::kWritten:
+      return UiText("已写入");
+    case InputStatus::kSkipped:
+      return UiText("已跳过");
+    case InputStatus::kFailed:
+      break;
+  }
+  return UiText("失败");
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Why nothing can be written in the folder (made first when missing); empty when it can.
+QString FolderProblem(const QString& folder) {
+  if (folder.isEmpty()) return UiText("请选择输出文件夹。");
+  if (!QDir().mkpath(folder)) return UiText("无法创建文件夹 %1").arg(folder);
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".imarok-probe-XXXXXX")));
+  if (!probe.open()) return QStringLiteral("%1: %2").arg(folder, probe.errorString());
+  return QString();
+}
+
+}  // namespace
+
+BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChooser& chooser,
+                         MessageSink& messages, SettingsStore& settings, QWidget* parent)
+    : QDialog(parent),
+      rows_(std::move(rows)),
+      chooser_(chooser),
+      messages_(messages),
+      settings_(settings),
+      run_(new BatchRun(this)) {
+  setObjectName(QStringLiteral("batchDialog"));
+  setWindowTitle(UiText("批量处理"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* inputs_box = new QWidget(this);
+  auto* outputs_box = new QWidget(this);
+  BuildInputs(inputs_box);
+  BuildOutputs(outputs_box);
+  top->addWidget(inputs_box, 1);
+  top->addWidget(outputs_box);
+  layout->addLayout(top);
+  auto* run_box = new QWidget(this);
+  BuildRun(run_box);
+  layout->addWidget(run_box, 1);
+  Restore();
+
+  connect(run_, &BatchRun::JobDone, this, &BatchDialog::AddResult);
+  connect(run_, &BatchRun::Progress, progress_, &QProgressBar::setValue);
+  connect(run_, &BatchRun::Finished, this, &BatchDialog::Finish);
+  resize(760, 560);
+}
+
+BatchDialog::~BatchDialog() { StopAndWait(); }
+
+void BatchDialog::BuildInputs(QWidget* box) {
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(UiText("输入（文件或文件夹）"), box));
+  inputs_ = Named(new QListWidget(box), "batchInputs");
+  inputs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  layout->addWidget(inputs_);
+  drop_ = new FileDropFilter(inputs_->viewport());
+  connect(drop_, &FileDropFilter::FilesDropped, this, &BatchDialog::AddInputs);
+  auto* buttons = new QHBoxLayout;
+  auto* add_files = Named(new QPushButton(UiText("添加文件…"), box), "batchAddFiles");
+  auto* add_folder = Named(new QPushButton(UiText("添加文件夹…"), box), "batchAddFolder");
+  auto* remove = Named(new QPushButton(UiText("移除"), box), "batchRemove");
+  buttons->addWidget(add_files);
+  buttons->addWidget(add_folder);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(add_files, &QPushButton::clicked, this,
+          [this] { AddInputs(chooser_.ChooseFiles(UiText("添加文件…"), QString())); });
+  connect(add_folder, &QPushButton::clicked, this, [this] {
+    const QString folder = chooser_.ChooseFolder(UiText("添加文件夹…"), QString());
+    if (!folder.isEmpty()) AddInputs({folder});
+  });
+  connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(inputs_->selectedItems()); });
+}
+
+void BatchDialog::BuildOutputs(QWidget* box) {
+  auto* form = new QFormLayout(box);
+  form->setContentsMargins(0, 0, 0, 0);
+  auto* output_row = new QHBoxLayout;
+  output_ = Named(new QLineEdit(box), "batchOutput");
+  auto* choose = Named(new QPushButton(UiText("选择…"), box), "batchChooseOutput");
+  output_row->addWidget(output_);
+  output_row->addWidget(choose);
+  form->addRow(UiText("输出文件夹"), output_row);
+  connect(choose, &QPushButton::clicked, this, [this] {
+    const QString folder = chooser_.ChooseFolder(UiText("输出文件夹"), output_->text());
+    if (!folder.isEmpty()) output_->setText(folder);
+  });
+
+  format_ = Named(new QComboBox(box), "batchFormat");
+  format_->addItems({UiText("与输入相同"), QStringLiteral("PNG"), QStringLiteral("JPEG"),
+                     QStringLiteral("WebP"), QStringLiteral("TIFF")});
+  form->addRow(UiText("格式"), format_);
+  quality_ = Named(new QSpinBox(box), "batchQuality");
+  quality_->setRange(0, 100);
+  quality_->setSpecialValueText(QStringLiteral("same"));  // 0: the input JPEG's quality
+  quality_->setValue(kRenderJpegQuality);
+  form->addRow(UiText("质量"), quality_);
+  suffix_ = Named(new QLineEdit(box), "batchSuffix");
+  form->addRow(UiText("文件名后缀"), suffix_);
+  overwrite_ = Named(new QCheckBox(UiText("替换已有文件"), box), "batchOverwrite");
+  strip_gps_ = Named(new QCheckBox(UiText("去掉GPS位置"), box), "batchStripGps");
+  strip_metadata_ =
+      Named(new QCheckBox(UiText("去掉元数据（保留色彩配置）"), box), "batchStripMetadata");
+  form->addRow(overwrite_);
+  form->addRow(strip_gps_);
+  form->addRow(strip_metadata_);
+}
+
+void BatchDialog::BuildRun(QWidget* box) {
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QHBoxLayout;
+  start_ = Named(new QPushButton(UiText("开始"), box), "batchStart");
+  cancel_ = Named(new QPushButton(UiText("取消"), box), "batchCancel");
+  open_output_ = Named(new QPushButton(UiText("打开输出文件夹"), box), "batchOpenOutput");
+  cancel_->setEnabled(false);
+  open_output_->setEnabled(false);
+  progress_ = Named(new QProgressBar(box), "batchProgress");
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  buttons->addWidget(start_);
+  buttons->addWidget(cancel_);
+  buttons->addWidget(progress_, 1);
+  buttons->addWidget(open_output_);
+  layout->addLayout(buttons);
+  current_ = Named(new QLabel(box), "batchCurrent");
+  summary_ = Named(new QLabel(box), "batchSummary");
+  layout->addWidget(current_);
+  layout->addWidget(summary_);
+  results_ = Named(new QTableWidget(0, kColumnCount, box), "batchResults");
+  results_->setHorizontalHeaderLabels(
+      {UiText("输入"), UiText("输出"), UiText("状态"), UiText("消息")});
+  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  results_->verticalHeader()->hide();
+  results_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(results_, 1);
+  connect(start_, &QPushButton::clicked, this, &BatchDialog::Start);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    run_->Stop();
+    cancel_->setEnabled(false);
+  });
+  connect(open_output_, &QPushButton::clicked, this,
+          [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(output_->text())); });
+}
+
+void BatchDialog::AddInputs(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (!inputs_->findItems(path, Qt::MatchExactly).isEmpty()) continue;
+    inputs_->addItem(path);
+  }
+}
+
+RenderOptions BatchDialog::Options() const {
+  RenderOptions options;
+  for (int i = 0; i < inputs_->count(); ++i) options.inputs << inputs_->item(i)->text();
+  options.out_dir = output_->text();
+  if (format_->currentIndex() > 0) options.format = kFormats[format_->currentIndex() - 1];
+  if (quality_->value() == 0) {
+    options.encoding.quality.reset();
+  } else {
+    options.encoding.quality = quality_->value();
+  }
+  options.suffix = suffix_->text();
+  options.overwrite = overwrite_->isChecked();
+  options.encoding.metadata.strip_gps = strip_gps_->isChecked();
+  options.encoding.metadata.strip_metadata = strip_metadata_->isChecked();
+  options.jobs = std::max(1, QThread::idealThreadCount());
+  return options;
+}
+
+bool BatchDialog::Running() const { return run_->Running(); }
+
+void BatchDialog::Start() {
+  if (run_->Running()) return;
+  Remember();
+  RenderOptions options = Options();
+  if (options.inputs.isEmpty()) {
+    messages_.ShowMessage(UiText("请添加要处理的图片或文件夹。"), UiText("批量处理"));
+    return;
+  }
+  if (const QString problem = FolderProblem(options.out_dir); !problem.isEmpty()) {
+    messages_.ShowMessage(problem, UiText("批量处理"));
+    return;
+  }
+  const QVector<LayerRow> rows = rows_();
+  options.encoding.metadata.stamp = {ImarokTool(), ListDigest(rows)};
+  const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kListOnly);
+  const RenderPlan plan = PlanRender(options);
+  results_->setRowCount(0);
+  summary_->clear();
+  for (const PlannedMiss& miss : plan.failures) {
+    AddResult({miss.input, miss.output, InputStatus::kFailed, miss.reason});
+  }
+  for (const PlannedMiss& miss : plan.skipped) {
+    AddResult({miss.input, miss.output, InputStatus::kSkipped, miss.reason});
+  }
+  planned_ = static_cast<int>(plan.jobs.size());
+  progress_->setRange(0, std::max(1, planned_));
+  progress_->setValue(0);
+  SetRunning(true);
+  run_->Start(plan.jobs, input.layers, options.encoding, options.jobs);
+}
+
+void BatchDialog::AddResult(const BatchRunRow& row) {
+  const int at = results_->rowCount();
+  results_->insertRow(at);
+  const QStringList cells = {row.input, row.output, StatusText(row.status), row.message};
+  for (int column = 0; column < kColumnCount; ++column) {
+    auto* item = new QTableWidgetItem(cells[column]);
+    // Failures stand out in red, written outputs with a remark in amber.
+    if (row.status == InputStatus::kFailed) {
+      item->setForeground(QColor(0xc0, 0x00, 0x00));
+    } else if (!row.message.isEmpty()) {
+      item->setForeground(QColor(0xa0, 0x60, 0x00));
+    }
+    results_->setItem(at, column, item);
+  }
+  results_->scrollToBottom();
+  if (run_->Running()) current_->setText(UiText("当前：%1").arg(QFileInfo(row.input).fileName()));
+}
+
+void BatchDialog::Finish(int written, bool stopped) {
+  SetRunning(false);
+  current_->clear();
+  summary_->setText(stopped ? UiText("已取消：写入了 %1 张，共 %2 张。").arg(written).arg(planned_)
+                            : UiText("完成：写入了 %1 张，共 %2 张。").arg(written).arg(planned_));
+}
+
+void BatchDialog::SetRunning(bool running) {
+  start_->setEnabled(!running);
+  cancel_->setEnabled(running);
+  open_output_->setEnabled(!running);
+  drop_->SetEnabled(!running);
+}
+
+void BatchDialog::StopAndWait() {
+  run_->Stop();
+  WaitForIdle();
+}
+
+void BatchDialog::WaitForIdle() { run_->Wait(); }
+
+void BatchDialog::Restore() {
+  const QString inputs = settings_.Text(kInputsKey);
+  if (!inputs.isEmpty()) AddInputs(inputs.split(QLatin1Char('\n')));
+  output_->setText(settings_.Text(kOutputKey));
+  format_->setCurrentIndex(std::clamp(settings_.Text(kFormatKey).toInt(), 0, format_->count() - 1));
+  bool ok = false;
+  const int quality = settings_.Text(kQualityKey).toInt(&ok);
+  if (ok) quality_->setValue(quality);
+  suffix_->setText(settings_.Text(kSuffixKey));
+  overwrite_->setChecked(settings_.Text(kOverwriteKey) == QLatin1String("1"));
+  strip_gps_->setChecked(settings_.Text(kStripGpsKey) == QLatin1String("1"));
+  strip_metadata_->setChecked(settings_.Text(kStripMetadataKey) == QLatin1String("1"));
+}
+
+void BatchDialog::Remember() const {
+  const RenderOptions options = Options();
+  settings_.SetText(kInputsKey, options.inputs.join(QLatin1Char('\n')));
+  settings_.SetText(kOutputKey, output_->text());
+  settings_.SetText(kFormatKey, QString::number(format_->currentIndex()));
+  settings_.SetText(kQualityKey, QString::number(quality_->value()));
+  settings_.SetText(kSuffixKey, suffix_->text());
+  settings_.SetText(kOverwriteKey, Flag(overwrite_->isChecked()));
+  settings_.SetText(kStripGpsKey, Flag(strip_gps_->isChecked()));
+  settings_.SetText(kStripMetadataKey, Flag(strip_metadata_->isChecked()));
+}

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 the Imarok authors
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+#include <functional>
+
+#include "batch/render_options.h"
+#include "document/layer_row.h"
+
+class BatchPathChooser;
+class BatchRun;
+struct BatchRunRow;
+class FileDropFilter;
+class MessageSink;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class SettingsStore;
+
+/// "批量处理": the window's layer list drawn onto many photos, as `imarok render` draws it, with
+/// the command line's batch core. Inputs are files and folders, read as render reads its
+/// arguments; the output options are render's. The batch runs off the window's thread on as many
+/// workers as there are cores; a cancel finishes the photos in flight. The options are remembered
+/// in the settings.
+class BatchDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// `rows` gives the window's layer list when a batch starts. The chooser, messages and
+  /// settings must outlive the dialog.
+  BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChooser& chooser,
+              MessageSink& messages, SettingsStore& settings, QWidget* parent);
+  ~BatchDialog() override;
+
+  /// The options the controls hold, as render would take them (without the layer file).
+  RenderOptions Options() const;
+  bool Running() const;
+  /// Asks the batch to stop and waits for the photos in flight (closing the window).
+  void StopAndWait();
+  /// Blocks until no batch runs (tests).
+  void WaitForIdle();
+
+ private:
+  void BuildInputs(QWidget* box);
+  void BuildOutputs(QWidget* box);
+  void BuildRun(QWidget* box);
+  void AddInputs(const QStringList& paths);
+  void Start();
+  void AddResult(const BatchRunRow& row);
+  void Finish(int written, bool stopped);
+  void SetRunning(bool running);
+  void Restore();
+  void Remember() const;
+
+  std::function<QVector<LayerRow>()> rows_;
+  BatchPathChooser& chooser_;
+  MessageSink& messages_;
+  SettingsStore& settings_;
+  BatchRun* run_ = nullptr;
+  int planned_ = 0;  ///< jobs of the running batch
+
+  QListWidget* inputs_ = nullptr;
+  FileDropFilter* drop_ = nullptr;
+  QLineEdit* output_ = nullptr;
+  QComboBox* format_ = nullptr;
+  QSpinBox* quality_ = nullptr;
+  QLineEdit* suffix_ = nullptr;
+  QCheckBox* overwrite_ = nullptr;
+  QCheckBox* strip_gps_ = nullptr;
+  QCheckBox* strip_metadata_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* open_output_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* current_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QTableWidget* results_ = nullptr;
+};
