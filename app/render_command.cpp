@@ -199,6 +199,9 @@ class ManifestRecorder {
     return false;
   }
 
+  bool ClaimAlone() { return writer_.ClaimAlone(); }
+  void Share() { writer_.Share(); }
+
   void Record(const RenderJob& job, const RenderOutcome& outcome) {
     const std::optional<ManifestLine> line =
         LineOfWrittenJob(job, options_, layers_, outcome.photo);
@@ -298,10 +301,15 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     streams.err << out_folder << ": cannot create the folder\n";
     return kExitFailed;
   }
-  if (options.resume) RemoveLeftTemporaries(plan, out_folder);
   ReportMisses(streams, options, plan);
   ManifestRecorder manifest(options, *layers, streams);
-  if (options.resume && !manifest.Open(manifest_path, manifest_ignored)) return kExitFailed;
+  if (options.resume) {
+    if (!manifest.Open(manifest_path, manifest_ignored)) return kExitFailed;
+    // The temporary files a killed run left are cleared only while no other run writes here:
+    // a live run's temporary file is about to become its output.
+    if (manifest.ClaimAlone()) RemoveLeftTemporaries(plan, out_folder);
+    manifest.Share();
+  }
   return RunPlannedBatch(plan, *layers, options, streams, interrupts,
                          options.resume ? &manifest : nullptr);
 }

@@ -2,11 +2,14 @@
 // Copyright 2026 the Imarok authors
 #include "batch/render_manifest.h"
 
+#include <sys/file.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <cerrno>
 
 namespace {
 
@@ -189,6 +192,13 @@ bool ManifestWriter::Open(const QString& path, bool anew, QString* error) {
   }
   *error = file_.errorString();
   return false;
+}
+
+bool ManifestWriter::ClaimAlone() { return ::flock(file_.handle(), LOCK_EX | LOCK_NB) == 0; }
+
+void ManifestWriter::Share() {
+  while (::flock(file_.handle(), LOCK_SH) != 0 && errno == EINTR) {
+  }
 }
 
 bool ManifestWriter::Append(const ManifestLine& line, QString* error) {

@@ -68,6 +68,12 @@ class ManifestWriter {
   /// Appends one line; false with the reason in `error` (the output stays; a rerun renders it).
   bool Append(const ManifestLine& line, QString* error);
 
+  /// Every run of a manifest holds it shared while it writes (Share). ClaimAlone is true when no
+  /// other run holds it: only then may a run clear what a killed one left behind, and runs that
+  /// start meanwhile wait in Share until this one shares it too.
+  bool ClaimAlone();
+  void Share();
+
  private:
   QFile file_;
 };
