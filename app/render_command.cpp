@@ -193,9 +193,9 @@ class ManifestRecorder {
 
   // Opens the manifest; false (with the reason on stderr) when it cannot be written.
   bool Open(const QString& path, bool anew) {
-    QString error;
-    if (writer_.Open(path, anew, &error)) return true;
-    streams_.err << path << ": " << error << '\n';
+    const Result<void> opened = writer_.Open(path, anew);
+    if (opened) return true;
+    streams_.err << path << ": " << opened.Why().detail << '\n';
     return false;
   }
 
@@ -205,11 +205,12 @@ class ManifestRecorder {
   void Record(const RenderJob& job, const RenderOutcome& outcome) {
     const std::optional<ManifestLine> line =
         LineOfWrittenJob(job, options_, layers_, outcome.photo);
-    QString error;
-    if (!line || writer_.Append(*line, &error) || failed_) return;
+    if (!line || failed_) return;
+    const Result<void> appended = writer_.Append(*line);
+    if (appended) return;
     // Said once: the outputs are in place all the same, and a rerun renders them again.
     failed_ = true;
-    streams_.err << "the manifest cannot be written (" << error
+    streams_.err << "the manifest cannot be written (" << appended.Why().detail
                  << "): a rerun with --resume renders these outputs again\n";
   }
 

@@ -11,6 +11,8 @@
 #include <QJsonParseError>
 #include <cerrno>
 
+#include "engine/failure.h"
+
 namespace {
 
 const QString kInput = QStringLiteral("input");
@@ -173,7 +175,7 @@ std::optional<ManifestLine> CurrentLine(const QString& input, const QString& out
                       texts_digest};
 }
 
-bool ManifestWriter::Open(const QString& path, bool anew, QString* error) {
+Result<void> ManifestWriter::Open(const QString& path, bool anew) {
   // A run killed while writing a line leaves it cut short: end it, so the next line stands apart.
   bool cut_short = false;
   if (!anew) {
@@ -187,11 +189,8 @@ bool ManifestWriter::Open(const QString& path, bool anew, QString* error) {
   file_.setFileName(path);
   const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
                                    (anew ? QIODevice::Truncate : QIODevice::Append);
-  if (file_.open(mode) && (!cut_short || file_.write("\n", 1) == 1)) {
-    return true;
-  }
-  *error = file_.errorString();
-  return false;
+  if (file_.open(mode) && (!cut_short || file_.write("\n", 1) == 1)) return {};
+  return SystemFailure(errno, file_.errorString());
 }
 
 bool ManifestWriter::ClaimAlone() { return ::flock(file_.handle(), LOCK_EX | LOCK_NB) == 0; }
@@ -201,9 +200,8 @@ void ManifestWriter::Share() {
   }
 }
 
-bool ManifestWriter::Append(const ManifestLine& line, QString* error) {
+Result<void> ManifestWriter::Append(const ManifestLine& line) {
   const QByteArray text = ManifestLineText(line);
-  if (file_.write(text) == text.size()) return true;
-  *error = file_.errorString();
-  return false;
+  if (file_.write(text) == text.size()) return {};
+  return SystemFailure(errno, file_.errorString());
 }

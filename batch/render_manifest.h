@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "batch/render_options.h"
+#include "engine/result.h"
 
 /// What `render --resume` records of one output once it is in place: one JSON object on one line
 /// of the output folder's manifest.
@@ -62,11 +63,10 @@ std::optional<ManifestLine> CurrentLine(const QString& input, const QString& out
 /// interleave within a line and a line reaches the system as soon as its output is in place.
 class ManifestWriter {
  public:
-  /// Opens (or creates) the manifest for appending, or empties it first when `anew`; false with
-  /// the reason in `error`.
-  bool Open(const QString& path, bool anew, QString* error);
-  /// Appends one line; false with the reason in `error` (the output stays; a rerun renders it).
-  bool Append(const ManifestLine& line, QString* error);
+  /// Opens (or creates) the manifest for appending, or empties it first when `anew`.
+  Result<void> Open(const QString& path, bool anew);
+  /// Appends one line (when it fails, the output stays; a rerun renders it).
+  Result<void> Append(const ManifestLine& line);
 
   /// Every run of a manifest holds it shared while it writes (Share). ClaimAlone is true when no
   /// other run holds it: only then may a run clear what a killed one left behind, and runs that
