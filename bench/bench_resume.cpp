@@ -78,7 +78,8 @@ int Mismatches(const QString& clean, const QString& soak) {
   for (const QString& name : clean_files) {
     QFile a(QDir(clean).filePath(name));
     QFile b(QDir(soak).filePath(name));
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
+        a.readAll() != b.readAll()) {
       std::fprintf(stderr, "bench_resume: %s differs from the clean run's\n", qPrintable(name));
       const QString kept = qEnvironmentVariable("IMAROK_BENCH_KEEP");
       if (!kept.isEmpty()) {
