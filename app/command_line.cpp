@@ -9,8 +9,10 @@
 
 #include "app/interrupt_watch.h"
 #include "app/layer_commands.h"
+#include "app/preset_command.h"
 #include "app/render_command.h"
 #include "app/version.h"
+#include "app/watch_command.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ QString GeneralHelp(const QString& program) {
              "  script   Print the command script of a layer list.\n"
              "  json     Print the layer JSON of a layer list.\n"
              "  convert  Convert a layer list between .json and .zorv.\n"
+             "  watch    Stamp each photo that appears in folders, once.\n"
+             "  presets  List the presets that render --preset takes.\n"
              "\n"
              "'%1 COMMAND --help' describes each command; '%1 --version' prints the version.\n")
       .arg(program);
@@ -42,6 +46,8 @@ int RunCommand(const QStringList& arguments, CommandStreams& streams, InterruptW
   if (command == QLatin1String("script")) return RunScriptCommand(arguments, streams);
   if (command == QLatin1String("json")) return RunJsonCommand(arguments, streams);
   if (command == QLatin1String("convert")) return RunConvertCommand(arguments, streams);
+  if (command == QLatin1String("watch")) return RunWatchCommand(arguments, streams, interrupts);
+  if (command == QLatin1String("presets")) return RunPresetsCommand(arguments, streams);
   if (command == QLatin1String("--version")) {
     streams.out << "imarok " << kImarokVersion << '\n';
     return kExitDone;

@@ -3,12 +3,16 @@
 #include "app/render_option_parser.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QHash>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/encoding_option.h"
+#include "batch/preset.h"
+#include "batch/render_option_values.h"
+#include "engine/image_codec.h"
 #include "engine/jpeg_quality.h"
 
 namespace {
@@ -72,37 +76,22 @@ std::optional<QString> ReadStripGps(const GivenOption& given, RenderOptions& opt
 }
 
 std::optional<QString> ReadFormat(const GivenOption& given, RenderOptions& options) {
-  const QString format = given.value.toLower();
-  if (format == QLatin1String("same")) return std::nullopt;
-  ImageFormat written = ImageFormat::kPng;
-  if (!FormatOfSuffix(format, &written) || written == ImageFormat::kBmp) {
-    return QStringLiteral("--format must be png, jpg, webp, tiff or same.");
-  }
-  options.format = written;
-  return std::nullopt;
+  if (ParseFormatValue(given.value, &options.format)) return std::nullopt;
+  return QStringLiteral("--format must be png, jpg, webp, tiff or same.");
 }
 
 std::optional<QString> ReadQuality(const GivenOption& given, RenderOptions& options) {
-  if (given.value.compare(QLatin1String("same"), Qt::CaseInsensitive) == 0) {
-    options.encoding.quality.reset();
-    return std::nullopt;
-  }
-  options.encoding.quality = ParseInt(given.value, 0, 100);
-  if (options.encoding.quality) return std::nullopt;
+  if (ParseQualityValue(given.value, &options.encoding.quality)) return std::nullopt;
   return QStringLiteral("--quality must be a number from 0 to 100, or same.");
 }
 
 std::optional<QString> ReadSubsampling(const GivenOption& given, RenderOptions& options) {
   if (!given.set) return std::nullopt;
-  if (given.value == QLatin1String("444")) {
-    options.encoding.subsampling = ChromaSubsampling::k444;
-  } else if (given.value == QLatin1String("422")) {
-    options.encoding.subsampling = ChromaSubsampling::k422;
-  } else if (given.value == QLatin1String("420")) {
-    options.encoding.subsampling = ChromaSubsampling::k420;
-  } else {
+  ChromaSubsampling subsampling = ChromaSubsampling::k444;
+  if (!ParseSubsamplingValue(given.value, &subsampling)) {
     return QStringLiteral("--subsampling must be 444, 422 or 420.");
   }
+  options.encoding.subsampling = subsampling;
   return std::nullopt;
 }
 
@@ -163,6 +152,11 @@ std::vector<RenderOptionSpec> OutputOptionTable() {
       Option(QStringLiteral("layers"),
              QStringLiteral("The layer list: layer JSON (.json) or a scheme workbook (.zorv)."),
              QStringLiteral("LAYERS"), QString(), ReadText<&RenderOptions::layers_path>),
+      Option(QStringLiteral("preset"),
+             QStringLiteral("In place of --layers: the layer list of a preset, with the output "
+                            "options it fixes ('imarok presets' lists them); options given here "
+                            "win over the preset's."),
+             QStringLiteral("NAME"), QString(), ReadText<&RenderOptions::preset>),
       Option(QStringLiteral("out"),
              QStringLiteral("Folder for the outputs (created when missing); each output is named "
                             "after its input."),
@@ -290,6 +284,24 @@ std::optional<QString> OutputsProblem(const QCommandLineParser& parser,
   return std::nullopt;
 }
 
+// Sets the output options the preset fixes and the command line leaves; the refusal when the
+// preset cannot be read or its "Output" is refused. Its layer list is read with the others.
+std::optional<RenderRefusal> ApplyPreset(const QCommandLineParser& parser, RenderOptions& options) {
+  const QString named = QStringLiteral("preset \"%1\": ").arg(options.preset);
+  if (!QFileInfo::exists(options.layers_path)) {
+    return RenderRefusal{
+        named +
+        QStringLiteral("no such preset in %1").arg(QFileInfo(options.layers_path).absolutePath())};
+  }
+  const Result<QByteArray> bytes = ReadFileWithReason(options.layers_path);
+  if (!bytes) return RenderRefusal{named + bytes.Why().detail};
+  const Result<PresetOutput> output = ReadPresetOutput(*bytes);
+  if (!output) return RenderRefusal{named + output.Why().detail};
+  ApplyPresetOutput(*output, options,
+                    [&parser](const QString& name) { return parser.isSet(name); });
+  return std::nullopt;
+}
+
 void AddPositionalArguments(QCommandLineParser& parser) {
   parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("The command."),
                                QStringLiteral("render"));
@@ -344,6 +356,15 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       refused.insert(spec.option.names().first(), *problem);
     }
   }
+  if (parser.isSet(QStringLiteral("preset"))) {
+    if (parser.isSet(QStringLiteral("layers"))) {
+      return usage_error(QStringLiteral("Give either --layers or --preset, not both."));
+    }
+    if (const std::optional<QString> problem = PresetNameProblem(options.preset)) {
+      return usage_error(QStringLiteral("--preset: %1.").arg(*problem));
+    }
+    options.layers_path = PresetPath(options.preset);
+  }
   if (parser.isSet(QStringLiteral("shard")) && parser.isSet(QStringLiteral("o"))) {
     refused.insert(QStringLiteral("o"), QStringLiteral("--shard needs --out DIR, not -o FILE."));
   }
@@ -353,6 +374,9 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
   for (const char* name : kRefusalOrder) {
     const auto found = refused.constFind(QLatin1String(name));
     if (found != refused.constEnd()) return usage_error(*found);
+  }
+  if (!options.preset.isEmpty()) {
+    if (std::optional<RenderRefusal> refusal = ApplyPreset(parser, options)) return *refusal;
   }
   return options;
 }

@@ -9,8 +9,8 @@
 
 #include "batch/render_options.h"
 
-/// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), or a usage
-/// error to print with the help (exit 2).
+/// The answer of ParseRenderOptions: options to run, a help text to print (exit 0), a usage
+/// error to print with the help (exit 2), or a refusal (exit 1).
 struct RenderHelp {
   QString text;
 };
@@ -18,7 +18,12 @@ struct UsageError {
   QString message;
   QString help;
 };
-using RenderParse = std::variant<RenderOptions, RenderHelp, UsageError>;
+/// A command line that is sound but names what cannot be used (a preset that is missing or whose
+/// output options are refused): the message, exit 1.
+struct RenderRefusal {
+  QString message;
+};
+using RenderParse = std::variant<RenderOptions, RenderHelp, UsageError, RenderRefusal>;
 
 /// Parses "K/N" with 0 <= K < N; nullopt for anything else.
 std::optional<Shard> ParseShard(const QString& text);

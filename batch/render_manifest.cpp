@@ -23,6 +23,7 @@ const QString kOutputSize = QStringLiteral("output_size");
 const QString kList = QStringLiteral("list");
 const QString kOptions = QStringLiteral("options");
 const QString kTexts = QStringLiteral("texts");
+const QString kNumber = QStringLiteral("number");
 
 // A whole number that JSON holds exactly (a double up to 2^53).
 std::optional<qint64> WholeNumber(const QJsonValue& value) {
@@ -64,7 +65,8 @@ LineFault ParseLine(const QByteArray& text, ManifestLine& line) {
           *output_size,
           object.value(kList).toString(),
           object.value(kOptions).toString(),
-          object.value(kTexts).toString()};
+          object.value(kTexts).toString(),
+          WholeNumber(object.value(kNumber)).value_or(-1)};
   if (line.input.isEmpty()) return LineFault::kUnreadable;
   return IsPlainFileName(line.output) ? LineFault::kNone : LineFault::kOutside;
 }
@@ -77,14 +79,15 @@ QString ManifestFileName(const Shard& shard) {
 }
 
 QByteArray ManifestLineText(const ManifestLine& line) {
-  const QJsonObject object{{kInput, line.input},
-                           {kInputSize, line.input_size},
-                           {kInputModified, line.input_modified_ms},
-                           {kOutput, line.output},
-                           {kOutputSize, line.output_size},
-                           {kList, line.list_digest},
-                           {kOptions, line.options_digest},
-                           {kTexts, line.texts_digest}};
+  QJsonObject object{{kInput, line.input},
+                     {kInputSize, line.input_size},
+                     {kInputModified, line.input_modified_ms},
+                     {kOutput, line.output},
+                     {kOutputSize, line.output_size},
+                     {kList, line.list_digest},
+                     {kOptions, line.options_digest},
+                     {kTexts, line.texts_digest}};
+  if (line.number >= 0) object.insert(kNumber, line.number);
   return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 

@@ -22,8 +22,16 @@ struct ManifestLine {
   QString list_digest;     ///< SHA-256 of the layer list in `imarok json` form (ListDigest)
   QString options_digest;  ///< SHA-256 of the options that change the output's pixels or bytes
   QString texts_digest;    ///< SHA-256 of the layers' texts as filled in for this photo
+  /// The job's number, a caption's counter (a watch continues it); -1 where a line lacks it.
+  /// Not compared: the texts' digest holds what the number changed.
+  qint64 number = -1;
 
-  friend bool operator==(const ManifestLine&, const ManifestLine&) = default;
+  friend bool operator==(const ManifestLine& a, const ManifestLine& b) {
+    return a.input == b.input && a.input_size == b.input_size &&
+           a.input_modified_ms == b.input_modified_ms && a.output == b.output &&
+           a.output_size == b.output_size && a.list_digest == b.list_digest &&
+           a.options_digest == b.options_digest && a.texts_digest == b.texts_digest;
+  }
 };
 
 /// The manifest's file name in the output folder: ".imarok-manifest.jsonl", or
@@ -32,7 +40,8 @@ struct ManifestLine {
 QString ManifestFileName(const Shard& shard);
 
 /// The line for one output, its line end included: a compact JSON object with "input",
-/// "input_size", "input_modified", "output", "output_size", "list", "options" and "texts".
+/// "input_size", "input_modified", "output", "output_size", "list", "options" and "texts", then
+/// "number" when the line has one.
 QByteArray ManifestLineText(const ManifestLine& line);
 
 /// A manifest as read: the last sound line of each input, and what could not be trusted.

@@ -23,6 +23,7 @@ inline constexpr quint32 kDefaultRenderSeed = 0;
 /// What `imarok render` was asked to do.
 struct RenderOptions {
   QString layers_path;
+  QString preset;  ///< --preset NAME: layers_path is the preset's file
   LayerFileEncoding layers_encoding = LayerFileEncoding::kUnicode;  ///< --encoding
   QStringList inputs;                                               ///< files or folders, as given
   QString inputs_from;  ///< --inputs-from FILE ("-" for stdin): more inputs, one per line

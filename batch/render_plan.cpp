@@ -20,6 +20,12 @@ const QStringList kImagePatterns = {
     QStringLiteral("*.bmp"),  QStringLiteral("*.gif"), QStringLiteral("*.heic"),
     QStringLiteral("*.heif"), QStringLiteral("*.avif")};
 
+}  // namespace
+
+bool IsImageFileName(const QString& name) { return QDir::match(kImagePatterns, name); }
+
+namespace {
+
 // The output format a path's suffix names; none for suffixes of formats that are not written.
 std::optional<ImageFormat> WrittenFormatOf(const QString& path) {
   return WrittenFormatOfSuffix(QFileInfo(path).suffix());

@@ -37,6 +37,10 @@ struct RenderPlan {
   QVector<PlannedMiss> skipped;   ///< existing outputs kept (no --overwrite), inputs done
 };
 
+/// Whether a folder's file of this name is an input: its suffix names an image format read
+/// (PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, HEIF, AVIF), in any case.
+bool IsImageFileName(const QString& name);
+
 /// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, HEIF, AVIF;
 /// not recursing), sorts every input by path,
 /// keeps the options' shard of them (ShareOfInput), names each output and resolves its format.

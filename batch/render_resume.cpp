@@ -72,8 +72,11 @@ QString FilledTextsDigest(const PreparedLayers& layers, const TemplatePhoto& pho
 std::optional<ManifestLine> LineOfWrittenJob(const RenderJob& job, const RenderOptions& options,
                                              const PreparedLayers& layers,
                                              const TemplatePhoto& photo) {
-  return CurrentLine(job.input, job.output, options.encoding.metadata.stamp.list_digest,
-                     OutputOptionsDigest(options, job.format), FilledTextsDigest(layers, photo));
+  std::optional<ManifestLine> line =
+      CurrentLine(job.input, job.output, options.encoding.metadata.stamp.list_digest,
+                  OutputOptionsDigest(options, job.format), FilledTextsDigest(layers, photo));
+  if (line) line->number = job.number;
+  return line;
 }
 
 void SkipDoneJobs(RenderPlan& plan, const Manifest& manifest, const PreparedLayers& layers,

@@ -11,7 +11,7 @@ _imarok() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
     else
-      COMPREPLY=($(compgen -W 'render script json convert help' -- "$cur"))
+      COMPREPLY=($(compgen -W 'render watch presets script json convert help' -- "$cur"))
       _filedir '@(png|jpg|jpeg|heic|heif|avif|tif|tiff|webp|gif|bmp|zorv)'
     fi
     return
@@ -22,9 +22,23 @@ _imarok() {
     COMPREPLY=($(compgen -W 'utf-8 gb18030' -- "$cur"))
     return
   fi
-  if [[ $command == render ]]; then
+  if [[ $command == render || $command == watch ]]; then
     case $prev in
       --layers) _filedir "$layers"; return ;;
+      --preset)
+        # The presets' names, from the files in the folder where they are kept.
+        local folder=${XDG_DATA_HOME:-$HOME/.local/share}/imarok/presets name
+        local -a names=()
+        for name in "$folder"/*.json; do
+          [[ -f $name ]] || continue
+          name=${name##*/}
+          [[ $name == .* ]] || names+=("${name%.json}")
+        done
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W '${names[*]}' -- "$cur"))
+        return
+        ;;
+      --poll) return ;;
       --out) _filedir -d; return ;;
       -o) _filedir "$images"; return ;;
       --inputs-from) _filedir; return ;;
@@ -36,12 +50,16 @@ _imarok() {
     $split && return
   fi
   case $command in
-    render | script | json | convert)
+    render | watch | presets | script | json | convert)
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '$(_parse_help "$1" "$command --help")' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
       elif [[ $command == render ]]; then
         _filedir "$images"
+      elif [[ $command == watch ]]; then
+        _filedir -d
+      elif [[ $command == presets ]]; then
+        return
       else
         _filedir "$layers"
       fi

@@ -32,7 +32,8 @@ for file in \
   "share/man/man1/imarok.1.gz" \
   "share/bash-completion/completions/imarok" \
   "share/zsh/vendor-completions/_imarok" \
-  "share/doc/imarok/copyright"; do
+  "share/doc/imarok/copyright" \
+  "lib/systemd/user/imarok-watch@.service"; do
   [[ -s $usr/$file ]] || fail "not installed: $file"
 done
 
@@ -78,4 +79,11 @@ completion_of() {
 # (whole outputs taken first: grep -q ending early would break the pipe under pipefail)
 grep -qx -- --shard <<<"$(completion_of imarok render --sh)" || fail "completion of render's options"
 grep -qx jpg <<<"$(completion_of imarok render --format '')" || fail "completion of --format"
+# Preset names complete from the folder where they are kept.
+mkdir -p "$tmp/data/imarok/presets"
+cp "$tmp/layers.json" "$tmp/data/imarok/presets/client proofs.json"
+grep -qx 'client proofs' <<<"$(XDG_DATA_HOME=$tmp/data completion_of imarok render --preset cl)" ||
+  fail "completion of --preset"
+grep -q "^ExecStart=imarok watch --preset %I" "$usr/lib/systemd/user/imarok-watch@.service" ||
+  fail "the watch service does not run the watch"
 echo "installed tree: ok"
