@@ -227,12 +227,29 @@ RenderOptions BatchDialog::Options() const {
   } else {
     options.encoding.quality = quality_->value();
   }
+  options.encoding.subsampling = subsampling_;
   options.suffix = suffix_->text();
   options.overwrite = overwrite_->isChecked();
   options.encoding.metadata.strip_gps = strip_gps_->isChecked();
   options.encoding.metadata.strip_metadata = strip_metadata_->isChecked();
   options.jobs = std::max(1, QThread::idealThreadCount());
   return options;
+}
+
+void BatchDialog::ApplyPreset(const PresetOutput& output) {
+  if (output.format) {
+    const ImageFormat* found =
+        *output.format ? std::find(std::begin(kFormats), std::end(kFormats), **output.format)
+                       : std::end(kFormats);
+    format_->setCurrentIndex(
+        found == std::end(kFormats) ? 0 : 1 + static_cast<int>(found - std::begin(kFormats)));
+  }
+  // 0 is the box's "same"; a preset's quality 0 shows as the lowest it offers besides.
+  if (output.quality) quality_->setValue(*output.quality ? std::max(1, **output.quality) : 0);
+  if (output.subsampling) subsampling_ = output.subsampling;
+  if (output.suffix) suffix_->setText(*output.suffix);
+  if (output.strip_gps) strip_gps_->setChecked(*output.strip_gps);
+  if (output.strip_metadata) strip_metadata_->setChecked(*output.strip_metadata);
 }
 
 bool BatchDialog::Running() const { return run_->Running(); }

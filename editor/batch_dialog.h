@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 
+#include "batch/preset.h"
 #include "batch/render_options.h"
 #include "document/layer_row.h"
 
@@ -42,6 +43,9 @@ class BatchDialog : public QDialog {
 
   /// The options the controls hold, as render would take them (without the layer file).
   RenderOptions Options() const;
+  /// Sets the output options a preset fixes; the others stay as they are. The subsampling, which
+  /// the dialog shows no control for, is kept for the batches and presets that follow.
+  void ApplyPreset(const PresetOutput& output);
   bool Running() const;
   /// Asks the batch to stop and waits for the photos in flight (closing the window).
   void StopAndWait();
@@ -65,7 +69,8 @@ class BatchDialog : public QDialog {
   MessageSink& messages_;
   SettingsStore& settings_;
   BatchRun* run_ = nullptr;
-  int planned_ = 0;  ///< jobs of the running batch
+  int planned_ = 0;                               ///< jobs of the running batch
+  std::optional<ChromaSubsampling> subsampling_;  ///< from the last preset loaded
 
   QListWidget* inputs_ = nullptr;
   FileDropFilter* drop_ = nullptr;

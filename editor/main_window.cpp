@@ -36,6 +36,7 @@
 #include "editor/output_panel.h"
 #include "editor/picture_layer_panel.h"
 #include "editor/picture_save_flow.h"
+#include "editor/preset_flow.h"
 #include "editor/preview_canvas.h"
 #include "editor/recent_lists.h"
 #include "editor/report_watch.h"
@@ -235,6 +236,19 @@ void MainWindow::ConnectOutputPanel() {
   connect(output_panel_, &OutputPanel::ClearRequested, list_editor_, &LayerListEditor::Clear);
   connect(output_panel_, &OutputPanel::SaveRequested, this, &MainWindow::SavePicture);
   connect(output_panel_, &OutputPanel::BatchRequested, this, &MainWindow::OpenBatch);
+  PresetWindow preset_window;
+  preset_window.rows = [this] { return table_->Rows(); };
+  preset_window.import_rows = [this](const QVector<LayerRow>& rows) {
+    RunExchange("载入预设", [this, &rows] { table_->ReplaceRows(rows); });
+  };
+  preset_window.batch_options = [this]() -> std::optional<RenderOptions> {
+    if (!batch_ || !batch_->isVisible()) return std::nullopt;
+    return batch_->Options();
+  };
+  preset_window.apply_output = [this](const PresetOutput& output) { Batch().ApplyPreset(output); };
+  presets_ =
+      new PresetFlow(output_panel_->Presets(), output_panel_->PresetSave(),
+                     output_panel_->PresetDelete(), std::move(preset_window), messages_, this);
   connect(output_panel_, &OutputPanel::ExportJsonRequested, this, [this] {
     RunExchange("导出为JSON", [this] { ExportLayerJson(*table_, clipboard_, *copy_reports_); });
     unsaved_->MarkSaved();
@@ -470,13 +484,18 @@ void MainWindow::SavePicture() {
   save_flow_->Save(request);
 }
 
-void MainWindow::OpenBatch() {
+BatchDialog& MainWindow::Batch() {
   if (!batch_) {
     batch_paths_ = std::make_unique<DialogBatchPathChooser>(this);
     batch_ = new BatchDialog([this] { return table_->Rows(); }, *batch_paths_, messages_, settings_,
                              this);
     batch_->setWindowFlag(Qt::Window);
   }
+  return *batch_;
+}
+
+void MainWindow::OpenBatch() {
+  Batch();
   batch_->show();
   batch_->raise();
   batch_->activateWindow();

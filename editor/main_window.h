@@ -20,6 +20,7 @@ class LayerTable;
 class LivePreview;
 class MessageSink;
 class OutputPanel;
+class PresetFlow;
 class PictureLayerPanel;
 class PictureSaveFlow;
 class PreviewCanvas;
@@ -101,6 +102,8 @@ class MainWindow : public QWidget {
   void SavePicture();
   /// "批量…": shows the batch window (made on first use) over the window's layer list.
   void OpenBatch();
+  /// The batch window, made (not shown) when it is not yet.
+  BatchDialog& Batch();
   /// Runs an exchange; one that replaces the list is one undo step, named `step` (the caption of
   /// the exchange's button, translated).
   void RunExchange(const char* step, const std::function<void()>& exchange);
@@ -148,6 +151,7 @@ class MainWindow : public QWidget {
   PictureSaveFlow* save_flow_ = nullptr;
   std::unique_ptr<BatchPathChooser> batch_paths_;
   BatchDialog* batch_ = nullptr;
+  PresetFlow* presets_ = nullptr;
   WarningLine* cut_note_ = nullptr;  ///< under the canvas: the layers' problems and cut marks
   StatusLine* status_ = nullptr;     ///< under the canvas, at the right: what went well
   /// The clipboard copies report on the status line; their failures in a box.

@@ -2,6 +2,7 @@
 // Copyright 2026 the Imarok authors
 #include "editor/message_box_sink.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVector>
@@ -34,4 +35,13 @@ int MessageBoxSink::AskChoice(const QString& text, const QString& title, const Q
   box.exec();
   const int chosen = static_cast<int>(buttons.indexOf(box.clickedButton()));
   return chosen >= 0 ? chosen : escape;
+}
+
+std::optional<QString> MessageBoxSink::AskText(const QString& text, const QString& title,
+                                               const QString& proposed) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(
+      parent_, TranslatedUiText(title), TranslatedUiText(text), QLineEdit::Normal, proposed, &ok);
+  if (!ok) return std::nullopt;
+  return answer;
 }

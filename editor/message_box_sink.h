@@ -17,6 +17,9 @@ class MessageBoxSink : public MessageSink {
   /// A message box with one button per answer.
   int AskChoice(const QString& text, const QString& title, const QStringList& answers, int preset,
                 int escape) override;
+  /// A line edit in a dialog with OK and Cancel.
+  std::optional<QString> AskText(const QString& text, const QString& title,
+                                 const QString& proposed) override;
 
  private:
   QWidget* parent_;

@@ -12,6 +12,7 @@
 #include "editor/control_factory.h"
 #include "editor/file_drop_filter.h"
 #include "editor/fitted_text_delegate.h"
+#include "editor/preset_box.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ QTableView* MakeList(LayerTable* table, QWidget* parent) {
 }  // namespace
 
 OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
-    : QGroupBox(QStringLiteral("输出"), parent), list_(MakeList(table, this)) {
+    : QGroupBox(QStringLiteral("输出"), parent),
+      list_(MakeList(table, this)),
+      // In the title row, right of "批量…": a preset is a list with a batch's output options.
+      presets_(Place(new PresetBox(this), QStringLiteral("presetBox"), {407, 0, 110, 17})),
+      preset_save_(MakeButton(this, QStringLiteral("presetSave"), QStringLiteral("存为预设…"),
+                              {519, 0, 68, 16})),
+      preset_delete_(MakeButton(this, QStringLiteral("presetDelete"), QStringLiteral("删除预设"),
+                                {589, 0, 64, 16})) {
   setObjectName(QStringLiteral("分组框3"));
   auto* clear = MakeButton(this, QStringLiteral("清空列表按钮"), QStringLiteral("清空列表"),
                            {11, 186, 64, 29});
@@ -108,7 +116,10 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
 void OutputPanel::FitWidth(int width) {
   if (edit_buttons_.isEmpty()) {
     for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-      if (button->x() >= kEditButtonsLeft) edit_buttons_.append({button, button->pos()});
+      // The list's own buttons lie below it; the title row's stay where they are.
+      if (button->x() >= kEditButtonsLeft && button->y() > kListPlace.bottom()) {
+        edit_buttons_.append({button, button->pos()});
+      }
     }
   }
   const bool wrap = width < kOneRowWidth;

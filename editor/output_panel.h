@@ -9,6 +9,7 @@
 
 class FileDropFilter;
 class LayerTable;
+class PresetBox;
 class QPushButton;
 class QTableView;
 
@@ -22,6 +23,10 @@ class OutputPanel : public QGroupBox {
 
   /// The layer list `列表`.
   QTableView* List() const { return list_; }
+  /// The presets' controls in the title row: the combo `presetBox`, "存为预设…" and "删除预设".
+  PresetBox* Presets() const { return presets_; }
+  QPushButton* PresetSave() const { return preset_save_; }
+  QPushButton* PresetDelete() const { return preset_delete_; }
 
   /// Makes the group `width` wide; the list narrows with it, and when the buttons no longer fit
   /// in one row, the list's own buttons (those right of the exchange buttons) move into a row
@@ -50,6 +55,9 @@ class OutputPanel : public QGroupBox {
 
  private:
   QTableView* list_;
+  PresetBox* presets_;
+  QPushButton* preset_save_;
+  QPushButton* preset_delete_;
   FileDropFilter* drop_;
   QList<QPushButton*> exchange_buttons_;
   /// The list's buttons and their places in one row, as made.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 /// Where the exchange features report to the user: one message with a title, one OK button, no
 /// icon. The window shows a message box; tests and the command line record or print.
@@ -24,5 +25,13 @@ class MessageSink {
     Q_UNUSED(escape);
     ShowMessage(text, title);
     return preset;
+  }
+  /// Asks for a line of text, offering `proposed`; none when the user cancels (and from a sink
+  /// that cannot ask).
+  virtual std::optional<QString> AskText(const QString& text, const QString& title,
+                                         const QString& proposed) {
+    Q_UNUSED(proposed);
+    ShowMessage(text, title);
+    return std::nullopt;
   }
 };

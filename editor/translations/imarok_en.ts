@@ -801,5 +801,61 @@ Save all the same?</translation>
         <source>批量处理还在进行。要取消批量处理并关闭窗口吗？</source>
         <translation>A batch is running. Cancel it and close the window?</translation>
     </message>
+    <message>
+        <source>存为预设…</source>
+        <translation>Save preset…</translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>载入预设</source>
+        <translation>Load preset</translation>
+    </message>
+    <message>
+        <source>预设的名称：</source>
+        <translation>Name of the preset:</translation>
+    </message>
+    <message>
+        <source>存为预设</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>预设的名称为 1 到 100 个字符，不含 / 、\ 和控制字符，也不以 . 开头。</source>
+        <translation>A preset's name is 1 to 100 characters without /, \ or control characters, and does not begin with a dot.</translation>
+    </message>
+    <message>
+        <source>预设“%1”已存在。要替换它吗？</source>
+        <translation>The preset “%1” exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>预设没有保存：%1</source>
+        <translation>The preset was not saved: %1</translation>
+    </message>
+    <message>
+        <source>预设“%1”已保存。</source>
+        <translation>The preset “%1” was saved.</translation>
+    </message>
+    <message>
+        <source>请先在预设列表中选一个预设。</source>
+        <translation>Choose a preset in the list of presets first.</translation>
+    </message>
+    <message>
+        <source>要删除预设“%1”吗？</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+    <message>
+        <source>预设没有删除：%1</source>
+        <translation>The preset was not deleted: %1</translation>
+    </message>
+    <message>
+        <source>预设“%1”不能载入：%2</source>
+        <translation>The preset “%1” cannot be loaded: %2</translation>
+    </message>
 </context>
 </TS>

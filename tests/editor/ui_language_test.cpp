@@ -180,6 +180,10 @@ class UiLanguageTest : public QObject {
     h.Click(QStringLiteral("导出方案"));
     h.Click(QStringLiteral("导入方案按钮"));
     h.Click(QStringLiteral("导入方案按钮"));
+    // Presets: a name refused, nothing chosen to delete.
+    h.messages.text_answer = QStringLiteral(".hidden");
+    h.Click(QStringLiteral("presetSave"));
+    h.Click(QStringLiteral("presetDelete"));
 
     QVERIFY(h.messages.messages.size() >= 10);
     QVERIFY(h.messages.questions.size() >= 4);

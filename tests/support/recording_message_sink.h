@@ -44,6 +44,12 @@ class RecordingMessageSink : public MessageSink {
     return choice.value_or(preset);
   }
 
+  std::optional<QString> AskText(const QString& text, const QString& title,
+                                 const QString& /*proposed*/) override {
+    questions.append({text, title});
+    return text_answer;
+  }
+
   const QVector<RecordedMessage>& Messages() const { return messages; }
 
   QVector<RecordedMessage> messages;
@@ -52,4 +58,5 @@ class RecordingMessageSink : public MessageSink {
   bool answer = false;
   std::optional<int> choice;            ///< the answer to choice questions; none: their default
   QVector<QStringList> choice_answers;  ///< the answers each choice question offered
+  std::optional<QString> text_answer;   ///< the answer to text questions; none: cancelled
 };
