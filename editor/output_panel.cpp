@@ -62,11 +62,11 @@ OutputPanel::OutputPanel(LayerTable* table, QWidget* parent)
     : QGroupBox(QStringLiteral("输出"), parent),
       list_(MakeList(table, this)),
       // In the title row, right of "批量…": a preset is a list with a batch's output options.
-      presets_(Place(new PresetBox(this), QStringLiteral("presetBox"), {407, 0, 110, 17})),
+      presets_(Place(new PresetBox(this), QStringLiteral("presetBox"), {407, 0, 100, 17})),
       preset_save_(MakeButton(this, QStringLiteral("presetSave"), QStringLiteral("存为预设…"),
-                              {519, 0, 68, 16})),
+                              {509, 0, 86, 16})),
       preset_delete_(MakeButton(this, QStringLiteral("presetDelete"), QStringLiteral("删除预设"),
-                                {589, 0, 64, 16})) {
+                                {597, 0, 86, 16})) {
   setObjectName(QStringLiteral("分组框3"));
   auto* clear = MakeButton(this, QStringLiteral("清空列表按钮"), QStringLiteral("清空列表"),
                            {11, 186, 64, 29});
