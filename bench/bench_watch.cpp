@@ -79,7 +79,7 @@ class Watch {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  ConfigureProcess(ProcessKind::kHeadless);
+  ConfigureProcess(ProcessDisplay::kHeadless);
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
   const QString layers = QDir(dir.path()).filePath("layers.json");
@@ -140,9 +140,14 @@ int main(int argc, char* argv[]) {
     WriteText(QDir(presets).filePath(QStringLiteral("preset %1.json").arg(i)), text);
   }
   qputenv("XDG_DATA_HOME", data.toUtf8());
-  const BenchTiming listing =
-      MeasureSamples(5, [] { return RunChild(ImarokBinary(), {"presets"}); });
-  table.AddTime(QStringLiteral("imarok presets, 500 presets"), listing);
+  // Its listing is read, not shown: the time is the program's, not the terminal's.
+  const BenchTiming listing = MeasureSamples(5, []() -> std::optional<BenchSample> {
+    QElapsedTimer clock;
+    clock.start();
+    if (!RunChildForOutput(ImarokBinary(), {"presets"})) return std::nullopt;
+    return BenchSample{static_cast<double>(clock.nsecsElapsed()) / 1e6, 0};
+  });
+  table.AddTime(QStringLiteral("imarok presets, 500 presets (wall)"), listing);
   table.AddRatio(QStringLiteral("  of the 0.5 s allowed"), listing.wall_ms / kPresetsTargetMs,
                  QStringLiteral("<= 1.00"), !listing.failed && listing.wall_ms <= kPresetsTargetMs);
   return table.Print() ? 0 : 1;
