@@ -146,6 +146,10 @@ int RunRenderCommand(const QStringList& arguments, CommandStreams& streams,
     streams.err << out_folder << ": cannot create the folder\n";
     return kExitFailed;
   }
+  if (const std::optional<QString> folder = MakeOutputFolders(plan)) {
+    streams.err << *folder << ": cannot create the folder\n";
+    return kExitFailed;
+  }
   ReportMisses(streams, options, plan);
   ManifestRecorder manifest(options, *layers, streams);
   if (options.resume) {

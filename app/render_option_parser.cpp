@@ -197,6 +197,11 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
           QStringLiteral("j"),
           QStringLiteral("Images rendered at once (default: the number of cores, %1).").arg(cores),
           QStringLiteral("N"), QString::number(cores), ReadJobs),
+      Switch(QStringLiteral("recursive"),
+             QStringLiteral("Read the sub-folders of the folders given too (hidden ones, links "
+                            "to folders and the output folder left out) and write each output "
+                            "into the same sub-folder under --out."),
+             ReadFlag<&RenderOptions::recursive>),
       Switch(QStringLiteral("overwrite"),
              QStringLiteral("Replace existing outputs (otherwise they are skipped and reported)."),
              ReadFlag<&RenderOptions::overwrite>),

@@ -35,6 +35,9 @@ struct RenderOptions {
   QString suffix;  ///< added to each output's base name
   int jobs = 1;    ///< worker threads, at least 1
   bool overwrite = false;
+  /// --recursive: folders' sub-folders are read too (hidden ones, links and the output folder
+  /// left out), and their outputs go into the same tree under out_dir
+  bool recursive = false;
   bool resume = false;   ///< --resume: skip inputs the output folder's manifest says are done
   bool dry_run = false;  ///< --dry-run: say what would be done, decode and write nothing
   bool quiet = false;

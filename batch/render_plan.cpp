@@ -31,12 +31,14 @@ std::optional<ImageFormat> WrittenFormatOf(const QString& path) {
   return WrittenFormatOfSuffix(QFileInfo(path).suffix());
 }
 
-RenderJob JobInFolder(const QString& input, const RenderOptions& options) {
+// `within`: the input's folder below the folder it was found in ("" for none), which its output
+// keeps under the output folder.
+RenderJob JobInFolder(const QString& input, const QString& within, const RenderOptions& options) {
   const QFileInfo info(input);
   const std::optional<ImageFormat> input_format = WrittenFormatOf(input);
   RenderJob job{input, {}, options.format.value_or(OutputFormatFor(input))};
   const QString suffix = input_format == job.format ? info.suffix() : SuffixOfFormat(job.format);
-  job.output = QDir(options.out_dir)
+  job.output = QDir(QDir(options.out_dir).filePath(within))
                    .filePath(info.completeBaseName() + options.suffix + QLatin1Char('.') + suffix);
   return job;
 }
@@ -58,21 +60,53 @@ struct InputEntry {
   QString path;
   QString failure;
   QString share_key;  ///< the path within the folder it was found in, or the argument
+  QString within;     ///< the folder within the folder it was found in, "" at its top
 };
+
+// The image files of a folder and, when `recursive`, of its sub-folders that are neither hidden
+// nor links (a link may lead back up: a loop) nor `skipped` (the output folder). A sub-folder that
+// cannot be read is an entry that fails; the rest goes on.
+QVector<InputEntry> ListFolder(const QString& top, bool recursive, const QString& skipped) {
+  QVector<InputEntry> entries;
+  QStringList within_queue{QString()};
+  for (qsizetype i = 0; i < within_queue.size(); ++i) {
+    const QString within = within_queue[i];
+    const QDir folder(within.isEmpty() ? top : QDir(top).filePath(within));
+    if (!within.isEmpty() && !folder.isReadable()) {
+      entries.append({folder.path(), QStringLiteral("the folder cannot be read"), within, within});
+      continue;
+    }
+    for (const QString& name : folder.entryList(kImagePatterns, QDir::Files, QDir::Name)) {
+      const QString share_key = within.isEmpty() ? name : within + u'/' + name;
+      entries.append({folder.filePath(name), {}, share_key, within});
+    }
+    if (!recursive) break;
+    for (const QFileInfo& sub :
+         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+      if (sub.isSymLink() || (!skipped.isEmpty() && sub.canonicalFilePath() == skipped)) continue;
+      within_queue << (within.isEmpty() ? sub.fileName() : within + u'/' + sub.fileName());
+    }
+  }
+  return entries;
+}
 
 // The entries of the arguments, folders expanded, sorted by path (so that every machine given
 // the same inputs in any order sees one list), a file named twice (itself and in its folder, or
 // by two spellings) kept once; `input_keys` gets the kept files' keys.
-QVector<InputEntry> ListInputs(const QStringList& inputs, QSet<QString>& input_keys) {
+QVector<InputEntry> ListInputs(const QStringList& inputs, const RenderOptions& options,
+                               QSet<QString>& input_keys) {
   QVector<InputEntry> entries;
+  const QString out_folder =
+      options.out_dir.isEmpty() ? QString() : QFileInfo(options.out_dir).canonicalFilePath();
   for (const QString& input : inputs) {
     const QFileInfo info(input);
     if (info.isDir()) {
-      const QStringList names = QDir(input).entryList(kImagePatterns, QDir::Files, QDir::Name);
-      if (names.isEmpty()) {
-        entries.append({input, QStringLiteral("holds no image file"), input});
-      }
-      for (const QString& name : names) entries.append({QDir(input).filePath(name), {}, name});
+      const QVector<InputEntry> found = ListFolder(input, options.recursive, out_folder);
+      const bool any_file = std::any_of(found.cbegin(), found.cend(), [](const InputEntry& entry) {
+        return entry.failure.isEmpty();
+      });
+      if (!any_file) entries.append({input, QStringLiteral("holds no image file"), input});
+      entries += found;
     } else if (info.exists()) {
       entries.append({input, {}, input});
     } else {
@@ -95,7 +129,7 @@ QVector<InputEntry> ListInputs(const QStringList& inputs, QSet<QString>& input_k
 
 RenderPlan PlanRender(const RenderOptions& options) {
   QSet<QString> input_keys;
-  const QVector<InputEntry> entries = ListInputs(options.inputs, input_keys);
+  const QVector<InputEntry> entries = ListInputs(options.inputs, options, input_keys);
 
   RenderPlan plan;
   const auto fail = [&plan](const QString& input, const QString& output, const QString& reason) {
@@ -111,8 +145,8 @@ RenderPlan PlanRender(const RenderOptions& options) {
       continue;
     }
     const QString& input = entry.path;
-    RenderJob job =
-        options.out_file.isEmpty() ? JobInFolder(input, options) : JobToFile(input, options);
+    RenderJob job = options.out_file.isEmpty() ? JobInFolder(input, entry.within, options)
+                                               : JobToFile(input, options);
     // A resumed run replaces every output its manifest does not vouch for.
     job.replace_existing = options.overwrite || options.resume;
     job.restamp = options.restamp;
@@ -141,4 +175,15 @@ RenderPlan PlanRender(const RenderOptions& options) {
     }
   }
   return plan;
+}
+
+std::optional<QString> MakeOutputFolders(const RenderPlan& plan) {
+  QSet<QString> made;
+  for (const RenderJob& job : plan.jobs) {
+    const QString folder = QFileInfo(job.output).path();
+    if (made.contains(folder)) continue;
+    if (!QDir().mkpath(folder)) return folder;
+    made.insert(folder);
+  }
+  return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "batch/progress_json.h"
 #include "batch/render_options.h"
@@ -42,8 +43,13 @@ struct RenderPlan {
 bool IsImageFileName(const QString& name);
 
 /// Expands folders (their image files by suffix: PNG, JPEG, WebP, TIFF, BMP, GIF, HEIC, HEIF, AVIF;
-/// not recursing), sorts every input by path,
+/// with the options' `recursive` their sub-folders too, each output in the same sub-folder of the
+/// output folder), sorts every input by path,
 /// keeps the options' shard of them (ShareOfInput), names each output and resolves its format.
 /// Which input claims an output that two would write, and so every share, depends on the set of
 /// inputs only, not on their order. Reads the file system; writes nothing.
 RenderPlan PlanRender(const RenderOptions& options);
+
+/// Creates the folders the plan's outputs go into (the sub-folders of a recursive render); the
+/// first that cannot be created, or none.
+std::optional<QString> MakeOutputFolders(const RenderPlan& plan);

@@ -171,6 +171,37 @@ class RenderCommandTest : public QObject {
     QCOMPARE(QImage(Path("out/c.jpg")).size(), QSize(50, 40));
   }
 
+  // --recursive reads the tree (not hidden folders, not links, not the output folder inside it)
+  // and writes the same tree under the output folder; without it, the top folder only.
+  void RendersFolderTrees() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    for (const char* folder : {"in/sub/deep", "in/.hidden", "in/out"}) {
+      QVERIFY(QDir().mkpath(Path(folder)));
+    }
+    for (const char* photo :
+         {"in/a.png", "in/sub/b.png", "in/sub/deep/c.png", "in/.hidden/d.png", "in/out/old.png"}) {
+      QVERIFY(Photo(30, 20, 0).save(Path(photo)));
+    }
+    // A link back up the tree must not loop.
+    QVERIFY(QFile::link(Path("in"), Path("in/sub/loop")));
+    const QStringList arguments{"render",   "--layers", Path("layers/layers.json"),
+                                Path("in"), "--out",    Path("in/out")};
+    CommandRun run = Run(arguments + QStringList{"--recursive"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(FilesIn(Path("in/out")), (QStringList{"a.png", "old.png"}));
+    QCOMPARE(FilesIn(Path("in/out/sub")), QStringList{"b.png"});
+    QCOMPARE(FilesIn(Path("in/out/sub/deep")), QStringList{"c.png"});
+    QVERIFY(!QFileInfo::exists(Path("in/out/.hidden")));
+    QVERIFY(!QFileInfo::exists(Path("in/out/sub/loop")));
+
+    QVERIFY(QDir(Path("in/out")).removeRecursively());
+    run = Run(arguments);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(FilesIn(Path("in/out")), QStringList{"a.png"});
+    QVERIFY(!QFileInfo::exists(Path("in/out/sub")));
+  }
+
   void ExistingOutputKeptWithoutOverwrite() {
     QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"), {}));
     QVERIFY(Photo(50, 40, 0).save(Path("in/a.png")));
