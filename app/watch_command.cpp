@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -125,9 +126,17 @@ class Marker {
 
   // Marks the photos not done yet; the exit status that ends the watch, or none to go on.
   std::optional<int> Mark(const QStringList& photos) {
-    RenderOptions round = options_;
-    round.inputs = photos;
-    RenderPlan plan = PlanRender(round);
+    // The folders are planned as render plans them, so that each photo gets the output render
+    // gives it (a sub-folder's photo into the same sub-folder), and only the photos that arrived
+    // are kept.
+    RenderPlan plan = PlanRender(options_);
+    const QSet<QString> arrived(photos.cbegin(), photos.cend());
+    const auto gone = [&arrived](const QString& input) {
+      return !arrived.contains(QFileInfo(input).canonicalFilePath());
+    };
+    plan.jobs.removeIf([&gone](const RenderJob& job) { return gone(job.input); });
+    plan.failures.removeIf([&gone](const PlannedMiss& miss) { return gone(miss.input); });
+    plan.skipped.removeIf([&gone](const PlannedMiss& miss) { return gone(miss.input); });
     const Manifest manifest = ReadManifest(manifest_path_);
     // A photo marked before keeps its number; a new one takes the next.
     for (RenderJob& job : plan.jobs) {
@@ -135,11 +144,15 @@ class Marker {
       const bool numbered = recorded != manifest.by_input.constEnd() && recorded->number >= 0;
       job.number = numbered ? recorded->number : -1;
     }
-    SkipDoneJobs(plan, manifest, layers_, round);
+    SkipDoneJobs(plan, manifest, layers_, options_);
     for (RenderJob& job : plan.jobs) {
       if (job.number < 0) job.number = next_number_++;
     }
     ReportMisses(streams_, options_, plan);
+    if (const std::optional<QString> folder = MakeOutputFolders(plan)) {
+      streams_.err << *folder << ": cannot create the folder\n";
+      return kExitFailed;
+    }
     return Run(plan.jobs);
   }
 
@@ -237,6 +250,7 @@ int RunWatchCommand(const QStringList& arguments, CommandStreams& streams,
   RenderOptions options = std::get<RenderOptions>(parsed);
   if (const std::optional<QString> problem = WatchProblem(options)) return usage(*problem);
   options.resume = true;
+  options.recursive = own.recursive;
 
   ArrivalWatch watch;
   ArrivalSettings settings{options.inputs, own.recursive, own.poll_seconds, options.out_dir};

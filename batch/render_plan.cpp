@@ -105,12 +105,12 @@ QVector<InputEntry> ListInputs(const QStringList& inputs, const RenderOptions& o
       const bool any_file = std::any_of(found.cbegin(), found.cend(), [](const InputEntry& entry) {
         return entry.failure.isEmpty();
       });
-      if (!any_file) entries.append({input, QStringLiteral("holds no image file"), input});
+      if (!any_file) entries.append({input, QStringLiteral("holds no image file"), input, {}});
       entries += found;
     } else if (info.exists()) {
-      entries.append({input, {}, input});
+      entries.append({input, {}, input, {}});
     } else {
-      entries.append({input, QStringLiteral("no such file or folder"), input});
+      entries.append({input, QStringLiteral("no such file or folder"), input, {}});
     }
   }
   std::stable_sort(entries.begin(), entries.end(),

@@ -173,7 +173,8 @@ class WatchCommandTest : public QObject {
     QVERIFY2(watch.WaitFor(" -> "), qPrintable(watch.Err()));
     QVERIFY(watch.OutputWithin(1500).count(" -> ") == 0);  // its own output is not taken
     QCOMPARE(watch.Stop(SIGTERM), 143);
-    QVERIFY(QFile::exists(Path("in/out/s.png")));
+    // As render --recursive writes it: into the same sub-folder.
+    QVERIFY(QFile::exists(Path("in/out/day1/s.png")));
   }
 
   // A full disk stops marking with the reason, exit 75, no partial file left.
