@@ -41,20 +41,7 @@ bool ParseSubsamplingValue(const QString& text, ChromaSubsampling* subsampling) 
 }
 
 QString FormatValueText(std::optional<ImageFormat> format) {
-  if (!format) return QStringLiteral("same");
-  switch (*format) {
-    case ImageFormat::kPng:
-      return QStringLiteral("png");
-    case ImageFormat::kJpeg:
-      return QStringLiteral("jpg");
-    case ImageFormat::kWebp:
-      return QStringLiteral("webp");
-    case ImageFormat::kTiff:
-      return QStringLiteral("tiff");
-    case ImageFormat::kBmp:
-      return QStringLiteral("bmp");
-  }
-  return QStringLiteral("same");
+  return format ? SuffixOfFormat(*format) : QStringLiteral("same");
 }
 
 QString SubsamplingValueText(ChromaSubsampling subsampling) {

@@ -20,7 +20,8 @@ bool ParseQualityValue(const QString& text, std::optional<int>* quality);
 /// "444", "422" or "420".
 bool ParseSubsamplingValue(const QString& text, ChromaSubsampling* subsampling);
 
-/// The value that gives the format back: "png", "jpg", "webp", "tiff", or "same" for none.
+/// The value that gives the format back: its suffix ("png", "jpg", "webp", "tif"), or "same" for
+/// none.
 QString FormatValueText(std::optional<ImageFormat> format);
 
 /// The value that gives the subsampling back: "444", "422", "420" (4:4:0 and 4:1:1, which only
