@@ -14,6 +14,7 @@
 #include "batch/render_option_values.h"
 #include "engine/image_codec.h"
 #include "engine/jpeg_quality.h"
+#include "engine/text_template.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
 }
 
 // Which refusal is told when several values are refused ("o": --shard with -o).
-constexpr const char* kRefusalOrder[] = {"shard",   "o",           "progress", "format", "encoding",
-                                         "quality", "subsampling", "layout",   "j",      "seed"};
+constexpr const char* kRefusalOrder[] = {"shard",    "o",       "progress",    "format",
+                                         "encoding", "quality", "subsampling", "name",
+                                         "layout",   "j",       "seed"};
 
 // What the command line gave for one option.
 struct GivenOption {
@@ -92,6 +94,15 @@ std::optional<QString> ReadSubsampling(const GivenOption& given, RenderOptions& 
     return QStringLiteral("--subsampling must be 444, 422 or 420.");
   }
   options.encoding.subsampling = subsampling;
+  return std::nullopt;
+}
+
+std::optional<QString> ReadName(const GivenOption& given, RenderOptions& options) {
+  if (!given.set) return std::nullopt;
+  if (given.value.isEmpty()) return QStringLiteral("--name needs a pattern.");
+  const QString problem = TemplateProblem(given.value);
+  if (!problem.isEmpty()) return QStringLiteral("--name: %1.").arg(problem);
+  options.name_pattern = given.value;
   return std::nullopt;
 }
 
@@ -186,6 +197,16 @@ std::vector<RenderOptionSpec> OutputOptionTable() {
              QStringLiteral("Leave out the GPS position of the metadata."), ReadStripGps),
       Option(QStringLiteral("suffix"), QStringLiteral("Text added to each output's base name."),
              QStringLiteral("TEXT"), QString(), ReadText<&RenderOptions::suffix>),
+      Option(
+          QStringLiteral("name"),
+          QStringLiteral("Name each output from a pattern of caption tokens, the output "
+                         "format's extension appended: {name} (the input's name without its "
+                         "extension), {ext}, {date:yyyy-MM-dd}, {camera}, {counter:START:DIGITS} "
+                         "(the input's place among all inputs, sorted by path), ... "
+                         "\"{date:yyyy-MM-dd}_{counter:1:4}\" gives 2024-05-01_0001.jpg. / \\ "
+                         ": * ? \" < > | and control characters become _; a name is cut at 200 "
+                         "bytes. Not with --suffix."),
+          QStringLiteral("PATTERN"), QString(), ReadName),
   };
 }
 
@@ -369,6 +390,10 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
       return usage_error(QStringLiteral("--preset: %1.").arg(*problem));
     }
     options.layers_path = PresetPath(options.preset);
+  }
+  if (parser.isSet(QStringLiteral("name")) && parser.isSet(QStringLiteral("suffix"))) {
+    refused.insert(QStringLiteral("name"),
+                   QStringLiteral("--name and --suffix cannot be given together."));
   }
   if (parser.isSet(QStringLiteral("shard")) && parser.isSet(QStringLiteral("o"))) {
     refused.insert(QStringLiteral("o"), QStringLiteral("--shard needs --out DIR, not -o FILE."));

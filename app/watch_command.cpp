@@ -17,6 +17,7 @@
 #include "app/render_reports.h"
 #include "batch/arrival_watch.h"
 #include "batch/batch_renderer.h"
+#include "batch/output_name.h"
 #include "batch/render_manifest.h"
 #include "batch/render_plan.h"
 #include "batch/render_resume.h"
@@ -138,15 +139,23 @@ class Marker {
     plan.failures.removeIf([&gone](const PlannedMiss& miss) { return gone(miss.input); });
     plan.skipped.removeIf([&gone](const PlannedMiss& miss) { return gone(miss.input); });
     const Manifest manifest = ReadManifest(manifest_path_);
-    // A photo marked before keeps its number; a new one takes the next.
+    // A photo marked before keeps its number; a new one takes the next. A --name pattern is
+    // filled in with the watch's number, not the folder's order.
+    const auto number = [this](RenderJob& job, qint64 value) {
+      job.number = value;
+      if (options_.name_pattern.isEmpty() || value < 0) return;
+      const QFileInfo output(job.output);
+      job.output = output.dir().filePath(OutputBaseName(job.input, options_, value) + u'.' +
+                                         output.suffix());
+    };
     for (RenderJob& job : plan.jobs) {
       const auto recorded = manifest.by_input.constFind(QFileInfo(job.input).absoluteFilePath());
       const bool numbered = recorded != manifest.by_input.constEnd() && recorded->number >= 0;
-      job.number = numbered ? recorded->number : -1;
+      number(job, numbered ? recorded->number : -1);
     }
     SkipDoneJobs(plan, manifest, layers_, options_);
     for (RenderJob& job : plan.jobs) {
-      if (job.number < 0) job.number = next_number_++;
+      if (job.number < 0) number(job, next_number_++);
     }
     ReportMisses(streams_, options_, plan);
     if (const std::optional<QString> folder = MakeOutputFolders(plan)) {

@@ -33,7 +33,9 @@ struct RenderOptions {
   std::optional<ImageFormat> format;  ///< none: as the input
   OutputEncoding encoding;
   QString suffix;  ///< added to each output's base name
-  int jobs = 1;    ///< worker threads, at least 1
+  /// --name PATTERN: each output's base name from caption tokens ({name}, {counter:1:4}, ...)
+  QString name_pattern;
+  int jobs = 1;  ///< worker threads, at least 1
   bool overwrite = false;
   /// --recursive: folders' sub-folders are read too (hidden ones, links and the output folder
   /// left out), and their outputs go into the same tree under out_dir

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "batch/input_share.h"
+#include "batch/output_name.h"
 #include "engine/output_format.h"
 
 namespace {
@@ -33,13 +34,14 @@ std::optional<ImageFormat> WrittenFormatOf(const QString& path) {
 
 // `within`: the input's folder below the folder it was found in ("" for none), which its output
 // keeps under the output folder.
-RenderJob JobInFolder(const QString& input, const QString& within, const RenderOptions& options) {
+RenderJob JobInFolder(const QString& input, const QString& within, const RenderOptions& options,
+                      qint64 number) {
   const QFileInfo info(input);
   const std::optional<ImageFormat> input_format = WrittenFormatOf(input);
   RenderJob job{input, {}, options.format.value_or(OutputFormatFor(input))};
   const QString suffix = input_format == job.format ? info.suffix() : SuffixOfFormat(job.format);
   job.output = QDir(QDir(options.out_dir).filePath(within))
-                   .filePath(info.completeBaseName() + options.suffix + QLatin1Char('.') + suffix);
+                   .filePath(OutputBaseName(input, options, number) + QLatin1Char('.') + suffix);
   return job;
 }
 
@@ -145,7 +147,7 @@ RenderPlan PlanRender(const RenderOptions& options) {
       continue;
     }
     const QString& input = entry.path;
-    RenderJob job = options.out_file.isEmpty() ? JobInFolder(input, entry.within, options)
+    RenderJob job = options.out_file.isEmpty() ? JobInFolder(input, entry.within, options, number)
                                                : JobToFile(input, options);
     // A resumed run replaces every output its manifest does not vouch for.
     job.replace_existing = options.overwrite || options.resume;

@@ -45,7 +45,7 @@ _imarok() {
       --format) COMPREPLY=($(compgen -W 'png jpg webp tiff same' -- "$cur")); return ;;
       --progress) COMPREPLY=($(compgen -W 'json' -- "$cur")); return ;;
       --subsampling) COMPREPLY=($(compgen -W '444 422 420' -- "$cur")); return ;;
-      --quality | -j | --suffix | --shard | --seed) return ;;
+      --quality | -j | --suffix | --name | --shard | --seed) return ;;
     esac
     $split && return
   fi

@@ -105,6 +105,16 @@ class CommandLineTest : public QObject {
     QTest::newRow("shard with -o")
         << QStringList{render, "--layers", layers, in, "-o", "{dir}/f.png", "--shard", "0/2"} << 2
         << "--shard needs --out DIR, not -o FILE.";
+    QTest::newRow("name with suffix")
+        << QStringList{render,    "--layers", layers,       in,         "--out",
+                       "{dir}/o", "--name",   "{name}_web", "--suffix", "_x"}
+        << 2 << "--name and --suffix cannot be given together.";
+    QTest::newRow("name with an unknown token")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--name", "{nam}"} << 2
+        << "--name: ";
+    QTest::newRow("name with an open brace")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--name", "{name"} << 2
+        << "--name: ";
     QTest::newRow("progress xml") << QStringList{render,  "--layers", layers,       in,
                                                  "--out", "{dir}/o",  "--progress", "xml"}
                                   << 2 << "--progress takes json.";

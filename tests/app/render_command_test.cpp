@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "batch/batch_renderer.h"
+#include "batch/output_name.h"
 #include "cli_fixtures.h"
 #include "document/build_pass_input.h"
 #include "engine/compositing_pass.h"
@@ -200,6 +201,50 @@ class RenderCommandTest : public QObject {
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(FilesIn(Path("in/out")), QStringList{"a.png"});
     QVERIFY(!QFileInfo::exists(Path("in/out/sub")));
+  }
+
+  // --name: the pattern's tokens filled in per input, unsafe characters replaced, the format's
+  // extension appended; two inputs with one name fail as any collision does.
+  void NamesOutputsFromAPattern() {
+    QVERIFY(WriteLayers(QStringLiteral("layers/layers.json"),
+                        {TextLayerJson(1, QStringLiteral("text"), 0, 0)}));
+    QVERIFY(Photo(30, 20, 0).save(Path("in/b.png")));
+    QVERIFY(Photo(30, 20, 1).save(Path("in/a.jpg")));
+    const QStringList arguments{"render",   "--layers", Path("layers/layers.json"),
+                                Path("in"), "--out",    Path("out"),
+                                "--format", "png"};
+    CommandRun run = Run(arguments + QStringList{"--name", "{counter:1:4}_{name}:{ext}"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(FilesIn(Path("out")), (QStringList{"0001_a_jpg.png", "0002_b_png.png"}));
+
+    run = Run(arguments + QStringList{"--name", "same", "--overwrite"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(Path("in/b.png") + ": same output as " + Path("in/a.jpg")),
+             qPrintable(run.err));
+    QVERIFY(QFileInfo::exists(Path("out/same.png")));
+  }
+
+  void SafeFileNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "photo 1"
+                           << "photo 1";
+    QTest::newRow("separators and Windows' refusals") << "a/b\\c:d*e?f\"g<h>i|j"
+                                                      << "a_b_c_d_e_f_g_h_i_j";
+    QTest::newRow("control") << "a\tb\nc"
+                             << "a_b_c";
+    QTest::newRow("cut at 200 bytes") << QString(250, 'x') << QString(200, 'x');
+    // 67 characters of 3 bytes: the 67th would pass 200 bytes, so 66 stay.
+    QTest::newRow("cut between characters")
+        << QString(67, QChar(0x5370)) << QString(66, QChar(0x5370));
+    QTest::newRow("empty") << ""
+                           << "_";
+  }
+
+  void SafeFileNames() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(SafeFileName(text), name);
   }
 
   void ExistingOutputKeptWithoutOverwrite() {
