@@ -13,6 +13,7 @@
 #include "batch/render_option_values.h"
 #include "engine/atomic_file.h"
 #include "engine/image_codec.h"
+#include "engine/text_template.h"
 #include "exchange/layer_file_text.h"
 #include "exchange/layer_json.h"
 
@@ -46,6 +47,16 @@ std::optional<Failure> ReadMember(const QString& name, const QJsonValue& value,
   if (name == QLatin1String("suffix")) {
     if (!value.isString()) return Refused(name, QStringLiteral("must be a text"));
     output.suffix = *text;
+    return std::nullopt;
+  }
+  if (name == QLatin1String("name")) {
+    if (!value.isString() || text->isEmpty()) {
+      return Refused(name, QStringLiteral("must be a pattern of caption tokens"));
+    }
+    if (const QString problem = TemplateProblem(*text); !problem.isEmpty()) {
+      return Refused(name, problem);
+    }
+    output.name = *text;
     return std::nullopt;
   }
   if (name == QLatin1String("format")) {
@@ -88,6 +99,7 @@ QStringList OutputSummary(const PresetOutput& output) {
   if (output.suffix && !output.suffix->isEmpty()) {
     parts << QStringLiteral("suffix %1").arg(*output.suffix);
   }
+  if (output.name) parts << QStringLiteral("named %1").arg(*output.name);
   if (output.strip_metadata.value_or(false)) parts << QStringLiteral("no metadata");
   if (output.strip_gps.value_or(false)) parts << QStringLiteral("no GPS");
   return parts;
@@ -184,6 +196,11 @@ void ApplyPresetOutput(const PresetOutput& output, RenderOptions& options,
     options.encoding.subsampling = output.subsampling;
   }
   if (output.suffix && !given(QStringLiteral("suffix"))) options.suffix = *output.suffix;
+  // A name pattern and a suffix exclude each other: either given here sets the preset's aside.
+  if (output.name && !given(QStringLiteral("name")) && !given(QStringLiteral("suffix"))) {
+    options.name_pattern = *output.name;
+    options.suffix.clear();
+  }
   // A switch the command line gives only ever turns its option on.
   if (output.strip_gps && !given(QStringLiteral("strip-gps"))) {
     options.encoding.metadata.strip_gps = *output.strip_gps;
@@ -204,6 +221,7 @@ QJsonObject PresetOutputObject(const RenderOptions& options) {
                   SubsamplingValueText(*options.encoding.subsampling));
   }
   object.insert(QStringLiteral("suffix"), options.suffix);
+  if (!options.name_pattern.isEmpty()) object.insert(QStringLiteral("name"), options.name_pattern);
   object.insert(QStringLiteral("strip-gps"), options.encoding.metadata.strip_gps);
   object.insert(QStringLiteral("strip-metadata"), options.encoding.metadata.strip_metadata);
   return object;

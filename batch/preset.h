@@ -14,7 +14,7 @@
 
 /// A preset is a named layer list kept in the user's data folder: layer JSON as `imarok json`
 /// prints it, with an optional "Output" object that fixes some of render's output options under
-/// their command-line names ("format", "quality", "subsampling", "suffix", "strip-gps",
+/// their command-line names ("format", "quality", "subsampling", "suffix", "name", "strip-gps",
 /// "strip-metadata"). A file without "Output" is a plain layer list; readers of layer JSON that
 /// know nothing of "Output" pass it by.
 
@@ -34,6 +34,7 @@ struct PresetOutput {
   std::optional<std::optional<int>> quality;         ///< inner none: as the input ("same")
   std::optional<ChromaSubsampling> subsampling;
   std::optional<QString> suffix;
+  std::optional<QString> name;  ///< a --name pattern
   std::optional<bool> strip_gps;
   std::optional<bool> strip_metadata;
 };

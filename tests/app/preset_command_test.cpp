@@ -82,6 +82,10 @@ class PresetCommandTest : public QObject {
         << "";
     QTest::newRow("quality as text") << R"({"quality":"85"})"
                                      << "";
+    QTest::newRow("name") << R"({"name":"{name}_{counter:1:3}"})"
+                          << "";
+    QTest::newRow("bad name") << R"({"name":"{nam}"})"
+                              << "\"Output\": \"name\" ";
     QTest::newRow("unknown option") << R"({"format":"png","jobs":4})"
                                     << "\"Output\" holds an unknown option \"jobs\"";
     QTest::newRow("bad format") << R"({"format":"gif"})"
