@@ -15,15 +15,19 @@
 
 namespace {
 
-const QStringList kImagePatterns = {
-    QStringLiteral("*.png"),  QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-    QStringLiteral("*.webp"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
-    QStringLiteral("*.bmp"),  QStringLiteral("*.gif"), QStringLiteral("*.heic"),
-    QStringLiteral("*.heif"), QStringLiteral("*.avif")};
+// The suffixes of the image files a folder gives, in lower case. Looked up, not matched as
+// wildcards: a tree of 100,000 files is listed in a few seconds.
+const QSet<QString> kImageSuffixes = {
+    QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("webp"),
+    QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("bmp"),  QStringLiteral("gif"),
+    QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif")};
 
 }  // namespace
 
-bool IsImageFileName(const QString& name) { return QDir::match(kImagePatterns, name); }
+bool IsImageFileName(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot >= 0 && kImageSuffixes.contains(name.mid(dot + 1).toLower());
+}
 
 namespace {
 
@@ -63,6 +67,7 @@ struct InputEntry {
   QString failure;
   QString share_key;  ///< the path within the folder it was found in, or the argument
   QString within;     ///< the folder within the folder it was found in, "" at its top
+  QString key;        ///< Key(path) where the listing knew it already, else empty
 };
 
 // The image files of a folder and, when `recursive`, of its sub-folders that are neither hidden
@@ -75,19 +80,30 @@ QVector<InputEntry> ListFolder(const QString& top, bool recursive, const QString
     const QString within = within_queue[i];
     const QDir folder(within.isEmpty() ? top : QDir(top).filePath(within));
     if (!within.isEmpty() && !folder.isReadable()) {
-      entries.append({folder.path(), QStringLiteral("the folder cannot be read"), within, within});
+      entries.append(
+          {folder.path(), QStringLiteral("the folder cannot be read"), within, within, {}});
       continue;
     }
-    for (const QString& name : folder.entryList(kImagePatterns, QDir::Files, QDir::Name)) {
+    // The folder's own path is resolved once; a file that is a link is resolved by itself.
+    const QString folder_key = QFileInfo(folder.path()).canonicalFilePath();
+    const QDir::Filters kinds =
+        recursive ? QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
+    for (const QFileInfo& found : folder.entryInfoList(kinds, QDir::NoSort)) {
+      const QString name = found.fileName();
+      if (found.isDir()) {
+        if (found.isSymLink() || (!skipped.isEmpty() && found.canonicalFilePath() == skipped)) {
+          continue;
+        }
+        within_queue << (within.isEmpty() ? name : within + u'/' + name);
+        continue;
+      }
+      if (!IsImageFileName(name)) continue;
       const QString share_key = within.isEmpty() ? name : within + u'/' + name;
-      entries.append({folder.filePath(name), {}, share_key, within});
+      const QString key =
+          found.isSymLink() || folder_key.isEmpty() ? QString() : folder_key + u'/' + name;
+      entries.append({folder.filePath(name), {}, share_key, within, key});
     }
     if (!recursive) break;
-    for (const QFileInfo& sub :
-         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-      if (sub.isSymLink() || (!skipped.isEmpty() && sub.canonicalFilePath() == skipped)) continue;
-      within_queue << (within.isEmpty() ? sub.fileName() : within + u'/' + sub.fileName());
-    }
   }
   return entries;
 }
@@ -107,19 +123,19 @@ QVector<InputEntry> ListInputs(const QStringList& inputs, const RenderOptions& o
       const bool any_file = std::any_of(found.cbegin(), found.cend(), [](const InputEntry& entry) {
         return entry.failure.isEmpty();
       });
-      if (!any_file) entries.append({input, QStringLiteral("holds no image file"), input, {}});
+      if (!any_file) entries.append({input, QStringLiteral("holds no image file"), input, {}, {}});
       entries += found;
     } else if (info.exists()) {
-      entries.append({input, {}, input, {}});
+      entries.append({input, {}, input, {}, {}});
     } else {
-      entries.append({input, QStringLiteral("no such file or folder"), input, {}});
+      entries.append({input, QStringLiteral("no such file or folder"), input, {}, {}});
     }
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const InputEntry& a, const InputEntry& b) { return a.path < b.path; });
   entries.removeIf([&input_keys](const InputEntry& entry) {
     if (!entry.failure.isEmpty()) return false;
-    const QString key = Key(entry.path);
+    const QString key = entry.key.isEmpty() ? Key(entry.path) : entry.key;
     if (input_keys.contains(key)) return true;
     input_keys.insert(key);
     return false;
