@@ -136,3 +136,17 @@ RenderPlan PlanRender(const RenderOptions& options) {
   }
   return plan;
 }
+
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs) {
+  QSet<QString> input_keys;
+  QVector<RenderJob> listed;
+  qint64 number = 0;
+  for (const InputEntry& entry : ListInputs(inputs, input_keys)) {
+    if (!entry.failure.isEmpty()) continue;
+    RenderJob job;
+    job.input = entry.path;
+    job.number = number++;
+    listed.append(job);
+  }
+  return listed;
+}

@@ -43,3 +43,8 @@ struct RenderPlan {
 /// Which input claims an output that two would write, and so every share, depends on the set of
 /// inputs only, not on their order. Reads the file system; writes nothing.
 RenderPlan PlanRender(const RenderOptions& options);
+
+/// The input files the arguments name, in the order render takes them: folders expanded as
+/// PlanRender expands them, sorted by path, each file once, with the number render gives each
+/// (RenderJob::number). Arguments that name nothing are left out. Reads the file system.
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs);
