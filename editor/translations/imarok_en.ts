@@ -801,5 +801,25 @@ Save all the same?</translation>
         <source>批量处理还在进行。要取消批量处理并关闭窗口吗？</source>
         <translation>A batch is running. Cancel it and close the window?</translation>
     </message>
+    <message>
+        <source>列表中没有图层，请先添加图层。</source>
+        <translation>The list has no layers. Add a layer first.</translation>
+    </message>
+    <message>
+        <source>剩余约 %1:%2</source>
+        <translation>About %1:%2 left</translation>
+    </message>
+    <message>
+        <source>已停止：写入了 %1 张，共 %2 张。</source>
+        <translation>Stopped: %1 of %2 photos written.</translation>
+    </message>
+    <message>
+        <source>无法写入输出，批量处理已停止：%1</source>
+        <translation>An output cannot be written, so the batch stopped: %1</translation>
+    </message>
+    <message>
+        <source>预览（前 %1 张）</source>
+        <translation>Preview (first %1 photos)</translation>
+    </message>
 </context>
 </TS>
