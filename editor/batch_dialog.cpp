@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <QThread>
@@ -107,19 +108,27 @@ BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChoos
       run_(new BatchRun(this)) {
   setObjectName(QStringLiteral("batchDialog"));
   setWindowTitle(UiText("批量处理"));
+  // The options, the preview and the run, one above the other; the user shares out the height.
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* inputs_box = new QWidget(this);
-  auto* outputs_box = new QWidget(this);
+  auto* parts = new QSplitter(Qt::Vertical, this);
+  parts->setChildrenCollapsible(false);
+  auto* options = new QWidget(parts);
+  auto* top = new QHBoxLayout(options);
+  top->setContentsMargins(0, 0, 0, 0);
+  auto* inputs_box = new QWidget(options);
+  auto* outputs_box = new QWidget(options);
   BuildInputs(inputs_box);
   BuildOutputs(outputs_box);
   top->addWidget(inputs_box, 1);
   top->addWidget(outputs_box);
-  layout->addLayout(top);
-  layout->addWidget(BuildPreview(), 2);
-  auto* run_box = new QWidget(this);
+  parts->addWidget(options);
+  parts->addWidget(BuildPreview());
+  auto* run_box = new QWidget(parts);
   BuildRun(run_box);
-  layout->addWidget(run_box, 1);
+  parts->addWidget(run_box);
+  parts->setStretchFactor(1, 1);
+  parts->setSizes({180, 2 * BatchPreview::kThumbnailBox.height() + 110, 220});
+  layout->addWidget(parts);
   Restore();
 
   connect(run_, &BatchRun::JobDone, this, &BatchDialog::AddResult);
@@ -128,7 +137,7 @@ BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChoos
   connect(inputs_->model(), &QAbstractItemModel::rowsInserted, this, &BatchDialog::ScheduleRefresh);
   connect(inputs_->model(), &QAbstractItemModel::rowsRemoved, this, &BatchDialog::ScheduleRefresh);
   connect(inputs_->model(), &QAbstractItemModel::modelReset, this, &BatchDialog::ScheduleRefresh);
-  resize(1000, 860);
+  resize(960, 880);
 }
 
 BatchDialog::~BatchDialog() { StopAndWait(); }
@@ -222,6 +231,13 @@ void BatchDialog::BuildRun(QWidget* box) {
       {UiText("输入"), UiText("输出"), UiText("状态"), UiText("消息")});
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->verticalHeader()->hide();
+  // One line a row: long paths are cut in the middle (the name stays), not wrapped.
+  results_->setWordWrap(false);
+  results_->setTextElideMode(Qt::ElideMiddle);
+  results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+  results_->horizontalHeader()->resizeSection(kInputColumn, 240);
+  results_->horizontalHeader()->resizeSection(kOutputColumn, 240);
+  results_->horizontalHeader()->resizeSection(kStatusColumn, 90);
   results_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(results_, 1);
   connect(start_, &QPushButton::clicked, this, &BatchDialog::Start);
@@ -239,7 +255,7 @@ QWidget* BatchDialog::BuildPreview() {
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(grid_);
   scroll->setWidgetResizable(true);
-  scroll->setMinimumHeight(BatchPreview::kThumbnailBox.height() + 60);
+  scroll->setMinimumHeight(BatchPreview::kThumbnailBox.height() + 50);
   auto* box = new QWidget(this);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -358,6 +374,7 @@ void BatchDialog::AddResult(const BatchRunRow& row) {
   const QStringList cells = {row.input, row.output, StatusText(row.status), row.message};
   for (int column = 0; column < kColumnCount; ++column) {
     auto* item = new QTableWidgetItem(cells[column]);
+    item->setToolTip(cells[column]);  // the whole text of a cell cut short
     // Failures stand out in red, written outputs with a remark in amber.
     if (row.status == InputStatus::kFailed) {
       item->setForeground(QColor(0xc0, 0x00, 0x00));

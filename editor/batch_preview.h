@@ -24,7 +24,7 @@ class BatchPreview : public QObject {
  public:
   /// Photos shown at most, and the box each thumbnail fits in.
   static constexpr int kMaxPhotos = 12;
-  static constexpr QSize kThumbnailBox{200, 200};
+  static constexpr QSize kThumbnailBox{200, 150};
 
   explicit BatchPreview(QObject* parent = nullptr);
   ~BatchPreview() override;  ///< stops the running request and waits for it

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -12,6 +13,19 @@
 namespace {
 
 constexpr int kColumns = 4;
+
+// The thumbnail centred in the box every thumbnail gets, so that photos of any shape line up with
+// their names under them.
+QImage Boxed(const QImage& thumbnail) {
+  QImage boxed(BatchPreview::kThumbnailBox, QImage::Format_ARGB32_Premultiplied);
+  boxed.fill(Qt::transparent);
+  QPainter painter(&boxed);
+  const QSize size = thumbnail.size().boundedTo(boxed.size());
+  painter.drawImage(
+      QRect(QPoint((boxed.width() - size.width()) / 2, (boxed.height() - size.height()) / 2), size),
+      thumbnail);
+  return boxed;
+}
 
 }  // namespace
 
@@ -34,7 +48,6 @@ void BatchPreviewGrid::SetPhotos(const QStringList& photos) {
     thumb->setAutoRaise(true);
     thumb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     thumb->setIconSize(BatchPreview::kThumbnailBox);
-    thumb->setMinimumSize(BatchPreview::kThumbnailBox + QSize(12, 32));
     thumb->setText(QFileInfo(photos[i]).fileName());
     thumb->setToolTip(photos[i]);
     connect(thumb, &QToolButton::clicked, this,
@@ -48,7 +61,7 @@ void BatchPreviewGrid::SetThumbnail(int index, const QImage& thumbnail, const QS
   if (index < 0 || index >= thumbs_.size()) return;
   QToolButton* thumb = thumbs_[index];
   const QString name = QFileInfo(photos_[index]).fileName();
-  thumb->setIcon(thumbnail.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumbnail)));
+  thumb->setIcon(thumbnail.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Boxed(thumbnail))));
   // A warning or failure shows under the thumbnail too: a sign before the name.
   thumb->setText(note.isEmpty() ? name : QStringLiteral("⚠ ") + name);
   thumb->setToolTip(note.isEmpty() ? photos_[index] : photos_[index] + QLatin1Char('\n') + note);

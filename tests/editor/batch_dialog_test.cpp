@@ -416,23 +416,33 @@ class BatchDialogTest : public QObject {
     QVERIFY(dialog->isVisible());
   }
 
-  // A thumbnail clicked becomes the window's main image.
-  void AThumbnailClickedOpensItsPhoto() {
+  // A thumbnail clicked becomes the window's main image; a change of the window's list draws
+  // the thumbnails again.
+  void TheWindowAndThePreviewFollowEachOther() {
     Harness h;
     h.Click(QStringLiteral("batchButton"));
     auto* dialog = h.Find<BatchDialog>(QStringLiteral("batchDialog"));
-    const QString first = h.folder.filePath(QStringLiteral("a.png"));
-    const QString second = h.folder.filePath(QStringLiteral("b.png"));
+    const QString first = h.Path(QStringLiteral("a.png"));
+    const QString second = h.Path(QStringLiteral("b.png"));
     QVERIFY(Photo(160, 120, 0).save(first));
     QVERIFY(Photo(120, 160, 1).save(second));
     dialog->findChild<QListWidget*>(QStringLiteral("batchInputs"))->addItems({first, second});
-    QList<QToolButton*> thumbs;
-    QTRY_COMPARE_WITH_TIMEOUT(
-        (thumbs = dialog->findChildren<QToolButton*>(QStringLiteral("batchThumb"))).size(), 2,
-        20000);
-    QTest::mouseClick(thumbs[1], Qt::LeftButton);
+    const auto thumbs = [dialog] {
+      return dialog->findChildren<QToolButton*>(QStringLiteral("batchThumb"));
+    };
+    const auto drawn = [&thumbs] {
+      return thumbs().size() == 2 && !thumbs()[0]->icon().isNull() && !thumbs()[1]->icon().isNull();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(drawn(), 20000);
+    QTest::mouseClick(thumbs()[1], Qt::LeftButton);
     QCOMPARE(h.Edit(QStringLiteral("导入主路径"))->text(), second);
     QTRY_COMPARE(h.Canvas()->Picture().size(), QSize(120, 160));
+
+    const QImage plain = thumbs()[0]->icon().pixmap(200).toImage();
+    const QString layers = h.Path(QStringLiteral("layers.json"));
+    WriteFile(layers, LayerListJson({TextLayerJson(1, QStringLiteral("Imarok"), 10, 12)}).toUtf8());
+    h.Table()->ReplaceRows(*ReadLayerFile(layers, LayerFileEncoding::kUnicode));
+    QTRY_VERIFY_WITH_TIMEOUT(thumbs()[0]->icon().pixmap(200).toImage() != plain, 20000);
   }
 };
 
