@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -17,7 +18,9 @@
 
 #include "../app/cli_fixtures.h"
 #include "../app/full_disk.h"
+#include "document/build_pass_input.h"
 #include "editor/batch_paths.h"
+#include "editor/batch_preview.h"
 #include "editor/settings_store.h"
 #include "engine/failure.h"
 #include "exchange/layer_file.h"
@@ -361,6 +364,27 @@ class BatchDialogTest : public QObject {
     const CommandRun render =
         ::Run({"render", "--layers", layers, tiny, "--out", h.Path(QStringLiteral("render"))});
     QCOMPARE(render.err, tiny + QStringLiteral(": ") + tip[1] + QLatin1Char('\n'));
+  }
+
+  // A request superseded before its results reach the window delivers nothing.
+  void APreviewRequestSupersededIsDropped() {
+    BatchHarness h;
+    h.WriteLayers();
+    const QString photos = h.WritePhotos(3);
+    const QVector<PassLayer> layers =
+        BuildPassInput(QString(), h.rows, PreviewMode::kListOnly).layers;
+    BatchPreview preview;
+    QSignalSpy listed(&preview, &BatchPreview::Listed);
+    QSignalSpy ready(&preview, &BatchPreview::ThumbnailReady);
+    preview.Request({photos}, layers);
+    preview.Request({h.Path(QStringLiteral("in/p01.jpg"))}, {});
+    preview.WaitForIdle();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0][0].toStringList(), QStringList{h.Path(QStringLiteral("in/p01.jpg"))});
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready[0][0].toInt(), 0);
+    QVERIFY(!ready[0][1].value<QImage>().isNull());
   }
 
   void PreviewFollowsTheInputsAndTheList() {
