@@ -140,7 +140,11 @@ BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChoos
   resize(960, 880);
 }
 
-BatchDialog::~BatchDialog() { StopAndWait(); }
+BatchDialog::~BatchDialog() {
+  // The list empties itself as its widget goes, after this part of the dialog is gone.
+  disconnect(inputs_->model(), nullptr, this, nullptr);
+  StopAndWait();
+}
 
 void BatchDialog::BuildInputs(QWidget* box) {
   auto* layout = new QVBoxLayout(box);

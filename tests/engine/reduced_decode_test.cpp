@@ -28,7 +28,7 @@ QByteArray QuarterJpeg(const QSize& size, int orientation) {
   QByteArray jpeg = Encode(image, "jpeg", 95);
   if (orientation == 0) return jpeg;
   // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x0112, SHORT).
-  QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 26);
+  QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
   exif.append(char(orientation)).append(QByteArray(3, '\0')).append(QByteArray(4, '\0'));
   QByteArray segment("\xFF\xE1");
   segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xFF)).append(exif);
@@ -81,6 +81,7 @@ class ReducedDecodeTest : public QObject {
     const QImage whole = DecodeImageBytes(jpeg);
     const Result<ReducedDecode> reduced = DecodeReducedWithReason(jpeg, QSize(20, 20));
     QVERIFY(reduced);
+    QCOMPARE(whole.size(), orientation >= 5 ? QSize(160, 320) : QSize(320, 160));
     QCOMPARE(reduced->full, whole.size());
     QCOMPARE(reduced->image.size(), whole.size() / 8);  // the smallest that covers 20 × 20
     for (const double fx : {0.25, 0.75}) {
