@@ -52,6 +52,7 @@ RenderOutcome WrittenOutcome(const QString& output, const Result<WriteResult>& r
                          milliseconds,
                          {}};
     failed.failure = result.Why();
+    failed.write_failed = true;
     return failed;
   }
   switch (*result) {

@@ -6,10 +6,7 @@
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
 
-namespace {
-
-// The key of a photo's random anchors: FNV-1a 64 of its path as the run names it, the same on
-// every run and machine (qHash is seeded per process).
+// FNV-1a 64 of the path: the same on every run and machine (qHash is seeded per process).
 quint64 RandomKeyOfPath(const QString& path) {
   quint64 hash = 0xcbf29ce484222325u;
   for (const char byte : path.toUtf8()) {
@@ -17,8 +14,6 @@ quint64 RandomKeyOfPath(const QString& path) {
   }
   return hash;
 }
-
-}  // namespace
 
 RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layers,
                                const OutputEncoding& encoding, bool strict, CanvasMemory* memory,

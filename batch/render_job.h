@@ -29,7 +29,13 @@ struct RenderOutcome {
   std::optional<Failure> failure = std::nullopt;
   /// The photo as its caption templates were filled in (the manifest records their texts).
   TemplatePhoto photo{};
+  /// The output could not be written (the folder or the disk refused it); `failure` says why.
+  bool write_failed = false;
 };
+
+/// The key of a photo's random anchors (TemplatePhoto::random_key): of its path as the run names
+/// it.
+quint64 RandomKeyOfPath(const QString& path);
 
 /// Skips an input that carries the stamp record of the encoding's list (unless the job
 /// restamps), else decodes the input (upright), draws the layers (caption templates filled in from

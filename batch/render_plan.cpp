@@ -205,3 +205,19 @@ std::optional<QString> MakeOutputFolders(const RenderPlan& plan) {
   }
   return std::nullopt;
 }
+
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs) {
+  QSet<QString> input_keys;
+  QVector<RenderJob> listed;
+  qint64 number = 0;
+  RenderOptions options;
+  options.inputs = inputs;
+  for (const InputEntry& entry : ListInputs(inputs, options, input_keys)) {
+    if (!entry.failure.isEmpty()) continue;
+    RenderJob job;
+    job.input = entry.path;
+    job.number = number++;
+    listed.append(job);
+  }
+  return listed;
+}

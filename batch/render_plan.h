@@ -53,3 +53,8 @@ RenderPlan PlanRender(const RenderOptions& options);
 /// Creates the folders the plan's outputs go into (the sub-folders of a recursive render); the
 /// first that cannot be created, or none.
 std::optional<QString> MakeOutputFolders(const RenderPlan& plan);
+
+/// The input files the arguments name, in the order render takes them: folders expanded as
+/// PlanRender expands them, sorted by path, each file once, with the number render gives each
+/// (RenderJob::number). Arguments that name nothing are left out. Reads the file system.
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs);

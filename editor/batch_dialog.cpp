@@ -2,10 +2,13 @@
 // Copyright 2026 the Imarok authors
 #include "editor/batch_dialog.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,20 +18,27 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cerrno>
 
 #include "batch/render_plan.h"
 #include "document/build_pass_input.h"
 #include "editor/batch_paths.h"
+#include "editor/batch_preview.h"
+#include "editor/batch_preview_grid.h"
 #include "editor/batch_run.h"
 #include "editor/file_drop_filter.h"
 #include "editor/settings_store.h"
 #include "editor/ui_text.h"
+#include "engine/failure.h"
 #include "exchange/list_digest.h"
 #include "exchange/message_sink.h"
 
@@ -42,6 +52,9 @@ constexpr char kSuffixKey[] = "batch_suffix";
 constexpr char kOverwriteKey[] = "batch_overwrite";
 constexpr char kStripGpsKey[] = "batch_strip_gps";
 constexpr char kStripMetadataKey[] = "batch_strip_metadata";
+
+// How long the inputs and the list must rest before the preview is drawn again.
+constexpr int kRefreshDelayMs = 300;
 
 /// The formats offered, in the combo's order after "as input".
 constexpr ImageFormat kFormats[] = {ImageFormat::kPng, ImageFormat::kJpeg, ImageFormat::kWebp,
@@ -69,10 +82,15 @@ Widget* Named(Widget* widget, const char* name) {
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// Why nothing can be written in the folder (made first when missing); empty when it can.
+// Why nothing can be written in the folder (made first when missing), in the system's words;
+// empty when it can.
 QString FolderProblem(const QString& folder) {
-  if (folder.isEmpty()) return UiText("请选择输出文件夹。");
-  if (!QDir().mkpath(folder)) return UiText("无法创建文件夹 %1").arg(folder);
+  if (!QDir().mkpath(folder)) {
+    // QDir gives no reason: the system's is that of making the folder itself.
+    const int error = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
+    return UiText("无法创建文件夹 %1").arg(folder) +
+           (error ? QStringLiteral(": ") + SystemErrorText(error) : QString());
+  }
   QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".imarok-probe-XXXXXX")));
   if (!probe.open()) return QStringLiteral("%1: %2").arg(folder, probe.errorString());
   return QString();
@@ -90,27 +108,43 @@ BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChoos
       run_(new BatchRun(this)) {
   setObjectName(QStringLiteral("batchDialog"));
   setWindowTitle(UiText("批量处理"));
+  // The options, the preview and the run, one above the other; the user shares out the height.
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* inputs_box = new QWidget(this);
-  auto* outputs_box = new QWidget(this);
+  auto* parts = new QSplitter(Qt::Vertical, this);
+  parts->setChildrenCollapsible(false);
+  auto* options = new QWidget(parts);
+  auto* top = new QHBoxLayout(options);
+  top->setContentsMargins(0, 0, 0, 0);
+  auto* inputs_box = new QWidget(options);
+  auto* outputs_box = new QWidget(options);
   BuildInputs(inputs_box);
   BuildOutputs(outputs_box);
   top->addWidget(inputs_box, 1);
   top->addWidget(outputs_box);
-  layout->addLayout(top);
-  auto* run_box = new QWidget(this);
+  parts->addWidget(options);
+  parts->addWidget(BuildPreview());
+  auto* run_box = new QWidget(parts);
   BuildRun(run_box);
-  layout->addWidget(run_box, 1);
+  parts->addWidget(run_box);
+  parts->setStretchFactor(1, 1);
+  parts->setSizes({180, 2 * BatchPreview::kThumbnailBox.height() + 110, 220});
+  layout->addWidget(parts);
   Restore();
 
   connect(run_, &BatchRun::JobDone, this, &BatchDialog::AddResult);
-  connect(run_, &BatchRun::Progress, progress_, &QProgressBar::setValue);
+  connect(run_, &BatchRun::Progress, this, &BatchDialog::ShowProgress);
   connect(run_, &BatchRun::Finished, this, &BatchDialog::Finish);
-  resize(760, 560);
+  connect(inputs_->model(), &QAbstractItemModel::rowsInserted, this, &BatchDialog::ScheduleRefresh);
+  connect(inputs_->model(), &QAbstractItemModel::rowsRemoved, this, &BatchDialog::ScheduleRefresh);
+  connect(inputs_->model(), &QAbstractItemModel::modelReset, this, &BatchDialog::ScheduleRefresh);
+  resize(960, 880);
 }
 
-BatchDialog::~BatchDialog() { StopAndWait(); }
+BatchDialog::~BatchDialog() {
+  // The list empties itself as its widget goes, after this part of the dialog is gone.
+  disconnect(inputs_->model(), nullptr, this, nullptr);
+  StopAndWait();
+}
 
 void BatchDialog::BuildInputs(QWidget* box) {
   auto* layout = new QVBoxLayout(box);
@@ -187,7 +221,9 @@ void BatchDialog::BuildRun(QWidget* box) {
   progress_->setValue(0);
   buttons->addWidget(start_);
   buttons->addWidget(cancel_);
+  time_left_ = Named(new QLabel(box), "batchTimeLeft");
   buttons->addWidget(progress_, 1);
+  buttons->addWidget(time_left_);
   buttons->addWidget(open_output_);
   layout->addLayout(buttons);
   current_ = Named(new QLabel(box), "batchCurrent");
@@ -199,6 +235,13 @@ void BatchDialog::BuildRun(QWidget* box) {
       {UiText("输入"), UiText("输出"), UiText("状态"), UiText("消息")});
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->verticalHeader()->hide();
+  // One line a row: long paths are cut in the middle (the name stays), not wrapped.
+  results_->setWordWrap(false);
+  results_->setTextElideMode(Qt::ElideMiddle);
+  results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+  results_->horizontalHeader()->resizeSection(kInputColumn, 240);
+  results_->horizontalHeader()->resizeSection(kOutputColumn, 240);
+  results_->horizontalHeader()->resizeSection(kStatusColumn, 90);
   results_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(results_, 1);
   connect(start_, &QPushButton::clicked, this, &BatchDialog::Start);
@@ -208,6 +251,46 @@ void BatchDialog::BuildRun(QWidget* box) {
   });
   connect(open_output_, &QPushButton::clicked, this,
           [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(output_->text())); });
+}
+
+QWidget* BatchDialog::BuildPreview() {
+  preview_ = new BatchPreview(this);
+  grid_ = new BatchPreviewGrid;
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(grid_);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumHeight(BatchPreview::kThumbnailBox.height() + 50);
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(UiText("预览（前 %1 张）").arg(BatchPreview::kMaxPhotos), box));
+  layout->addWidget(scroll, 1);
+  refresh_ = new QTimer(this);
+  refresh_->setSingleShot(true);
+  refresh_->setInterval(kRefreshDelayMs);
+  connect(refresh_, &QTimer::timeout, this, &BatchDialog::Refresh);
+  connect(preview_, &BatchPreview::Listed, grid_, &BatchPreviewGrid::SetPhotos);
+  connect(preview_, &BatchPreview::ThumbnailReady, grid_, &BatchPreviewGrid::SetThumbnail);
+  connect(grid_, &BatchPreviewGrid::PhotoClicked, this, &BatchDialog::PhotoChosen);
+  return box;
+}
+
+void BatchDialog::LayersChanged() { ScheduleRefresh(); }
+
+void BatchDialog::ScheduleRefresh() {
+  // A hidden window draws nothing; it is drawn when shown.
+  if (isVisible()) refresh_->start();
+}
+
+void BatchDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  refresh_->start();
+}
+
+void BatchDialog::Refresh() {
+  QStringList inputs;
+  for (int i = 0; i < inputs_->count(); ++i) inputs << inputs_->item(i)->text();
+  preview_->Request(inputs, BuildPassInput(QString(), rows_(), PreviewMode::kListOnly).layers);
 }
 
 void BatchDialog::AddInputs(const QStringList& paths) {
@@ -258,20 +341,27 @@ void BatchDialog::Start() {
   if (run_->Running()) return;
   Remember();
   RenderOptions options = Options();
-  if (options.inputs.isEmpty()) {
-    messages_.ShowMessage(UiText("请添加要处理的图片或文件夹。"), UiText("批量处理"));
+  const QVector<LayerRow> rows = rows_();
+  // Everything missing is named at once.
+  QStringList missing;
+  if (rows.isEmpty()) missing << UiText("列表中没有图层，请先添加图层。");
+  if (options.inputs.isEmpty()) missing << UiText("请添加要处理的图片或文件夹。");
+  if (options.out_dir.isEmpty()) missing << UiText("请选择输出文件夹。");
+  if (!missing.isEmpty()) {
+    messages_.ShowMessage(missing.join(QLatin1Char('\n')), UiText("批量处理"));
     return;
   }
   if (const QString problem = FolderProblem(options.out_dir); !problem.isEmpty()) {
     messages_.ShowMessage(problem, UiText("批量处理"));
     return;
   }
-  const QVector<LayerRow> rows = rows_();
   options.encoding.metadata.stamp = {ImarokTool(), ListDigest(rows)};
   const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kListOnly);
   const RenderPlan plan = PlanRender(options);
   results_->setRowCount(0);
   summary_->clear();
+  time_left_->clear();
+  halt_reason_.clear();
   for (const PlannedMiss& miss : plan.failures) {
     AddResult({miss.input, miss.output, InputStatus::kFailed, miss.reason});
   }
@@ -282,7 +372,21 @@ void BatchDialog::Start() {
   progress_->setRange(0, std::max(1, planned_));
   progress_->setValue(0);
   SetRunning(true);
+  started_.start();
   run_->Start(plan.jobs, input.layers, options.encoding, options.jobs);
+}
+
+void BatchDialog::ShowProgress(int done) {
+  progress_->setValue(done);
+  if (done <= 0 || done >= planned_) {
+    time_left_->clear();
+    return;
+  }
+  // The photos left, at the mean time each finished photo took (the workers side by side).
+  const qint64 left_seconds = (started_.elapsed() * (planned_ - done) / done + 999) / 1000;
+  time_left_->setText(UiText("剩余约 %1:%2")
+                          .arg(left_seconds / 60)
+                          .arg(left_seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void BatchDialog::AddResult(const BatchRunRow& row) {
@@ -291,6 +395,7 @@ void BatchDialog::AddResult(const BatchRunRow& row) {
   const QStringList cells = {row.input, row.output, StatusText(row.status), row.message};
   for (int column = 0; column < kColumnCount; ++column) {
     auto* item = new QTableWidgetItem(cells[column]);
+    item->setToolTip(cells[column]);  // the whole text of a cell cut short
     // Failures stand out in red, written outputs with a remark in amber.
     if (row.status == InputStatus::kFailed) {
       item->setForeground(QColor(0xc0, 0x00, 0x00));
@@ -300,12 +405,20 @@ void BatchDialog::AddResult(const BatchRunRow& row) {
     results_->setItem(at, column, item);
   }
   results_->scrollToBottom();
+  if (row.stops_batch && halt_reason_.isEmpty()) halt_reason_ = row.message;
   if (run_->Running()) current_->setText(UiText("当前：%1").arg(QFileInfo(row.input).fileName()));
 }
 
 void BatchDialog::Finish(int written, bool stopped) {
   SetRunning(false);
   current_->clear();
+  time_left_->clear();
+  if (!halt_reason_.isEmpty()) {
+    summary_->setText(UiText("已停止：写入了 %1 张，共 %2 张。").arg(written).arg(planned_));
+    messages_.ShowMessage(UiText("无法写入输出，批量处理已停止：%1").arg(halt_reason_),
+                          UiText("批量处理"));
+    return;
+  }
   summary_->setText(stopped ? UiText("已取消：写入了 %1 张，共 %2 张。").arg(written).arg(planned_)
                             : UiText("完成：写入了 %1 张，共 %2 张。").arg(written).arg(planned_));
 }

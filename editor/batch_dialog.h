@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QVector>
 #include <functional>
 
@@ -11,6 +12,8 @@
 #include "document/layer_row.h"
 
 class BatchPathChooser;
+class BatchPreview;
+class BatchPreviewGrid;
 class BatchRun;
 struct BatchRunRow;
 class FileDropFilter;
@@ -24,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTimer;
 class SettingsStore;
 
 /// "批量处理": the window's layer list drawn onto many photos, as `imarok render` draws it, with
@@ -52,13 +56,29 @@ class BatchDialog : public QDialog {
   /// Blocks until no batch runs (tests).
   void WaitForIdle();
 
+  /// The window's layer list changed: the preview is drawn again shortly.
+  void LayersChanged();
+
+ signals:
+  /// A thumbnail was clicked: its photo should become the window's main image.
+  void PhotoChosen(const QString& path);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildInputs(QWidget* box);
   void BuildOutputs(QWidget* box);
   void BuildRun(QWidget* box);
+  QWidget* BuildPreview();
+  /// Draws the preview again once the inputs or the list have stopped changing for a moment.
+  void ScheduleRefresh();
+  void Refresh();
   void AddInputs(const QStringList& paths);
   void Start();
   void AddResult(const BatchRunRow& row);
+  /// The progress bar and the time left.
+  void ShowProgress(int done);
   void Finish(int written, bool stopped);
   void SetRunning(bool running);
   void Restore();
@@ -71,6 +91,8 @@ class BatchDialog : public QDialog {
   BatchRun* run_ = nullptr;
   int planned_ = 0;                               ///< jobs of the running batch
   std::optional<ChromaSubsampling> subsampling_;  ///< from the last preset loaded
+  QElapsedTimer started_;
+  QString halt_reason_;  ///< why an output could not be written, which stopped the batch
 
   QListWidget* inputs_ = nullptr;
   FileDropFilter* drop_ = nullptr;
@@ -86,6 +108,10 @@ class BatchDialog : public QDialog {
   QPushButton* open_output_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* current_ = nullptr;
+  QLabel* time_left_ = nullptr;
   QLabel* summary_ = nullptr;
   QTableWidget* results_ = nullptr;
+  BatchPreview* preview_ = nullptr;
+  BatchPreviewGrid* grid_ = nullptr;
+  QTimer* refresh_ = nullptr;
 };

@@ -37,7 +37,8 @@ bool BatchRun::Start(const QVector<RenderJob>& jobs, const QVector<PassLayer>& l
           const InputStatus status = outcome.written           ? InputStatus::kWritten
                                      : outcome.already_stamped ? InputStatus::kSkipped
                                                                : InputStatus::kFailed;
-          emit JobDone({job.input, job.output, status, outcome.note});
+          if (outcome.write_failed) stop_ = true;
+          emit JobDone({job.input, job.output, status, outcome.note, outcome.write_failed});
         },
         [this](int done) { emit Progress(done); }, [this] { return stop_.load(); });
     emit Finished(result.written, result.stopped);

@@ -19,12 +19,15 @@ struct BatchRunRow {
   QString output;
   InputStatus status = InputStatus::kWritten;
   QString message;
+  /// The output could not be written: the batch stops, for the folder or disk refuses the rest.
+  bool stops_batch = false;
 };
 
 /// Runs one batch at a time off the window's thread, with the command line's batch core: the
 /// layers are made ready and the jobs rendered on `threads` workers as `imarok render -j` does.
 /// Reports by queued signals. A stop lets the photos in flight finish (an output is written whole
-/// or not at all) and starts no other.
+/// or not at all) and starts no other. An output that cannot be written (a folder that refuses
+/// it, a full disk) stops the batch the same way.
 class BatchRun : public QObject {
   Q_OBJECT
 

@@ -490,6 +490,13 @@ BatchDialog& MainWindow::Batch() {
     batch_ = new BatchDialog([this] { return table_->Rows(); }, *batch_paths_, messages_, settings_,
                              this);
     batch_->setWindowFlag(Qt::Window);
+    // The batch's preview follows the list; a thumbnail clicked opens its photo here.
+    connect(table_, &QAbstractItemModel::dataChanged, batch_, &BatchDialog::LayersChanged);
+    connect(table_, &QAbstractItemModel::rowsInserted, batch_, &BatchDialog::LayersChanged);
+    connect(table_, &QAbstractItemModel::rowsRemoved, batch_, &BatchDialog::LayersChanged);
+    connect(table_, &QAbstractItemModel::rowsMoved, batch_, &BatchDialog::LayersChanged);
+    connect(table_, &QAbstractItemModel::modelReset, batch_, &BatchDialog::LayersChanged);
+    connect(batch_, &BatchDialog::PhotoChosen, import_bar_, &ImportBar::SetMainPath);
   }
   return *batch_;
 }

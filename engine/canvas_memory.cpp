@@ -111,3 +111,16 @@ void CanvasMemory::Clear() {
   const QMutexLocker lock(&mutex_);
   blocks_.clear();
 }
+
+QImage ClearCanvas(const QSize& size) {
+  LargeMemory pixels = AllocateLargeMemory(size_t(size.width()) * size_t(size.height()) * 4);
+  if (!pixels) return {};
+  auto owner = std::make_unique<LargeMemory>(std::move(pixels));
+  QImage canvas(
+      owner->get(), size.width(), size.height(), size.width() * 4,
+      QImage::Format_ARGB32_Premultiplied,
+      [](void* held) { delete static_cast<LargeMemory*>(held); }, owner.get());
+  if (canvas.isNull()) return {};
+  (void)owner.release();  // the image's clean-up owns it now
+  return canvas;
+}

@@ -50,3 +50,8 @@ class CanvasMemory {
   mutable QMutex mutex_;
   std::vector<std::shared_ptr<Block>> blocks_;
 };
+
+/// A transparent canvas (Format_ARGB32_Premultiplied, all zero) whose pages the system zeroes as
+/// they are first touched: drawing a few layers onto it costs memory and time only where they
+/// draw, not over the whole canvas. Null when the memory cannot be had.
+QImage ClearCanvas(const QSize& size);

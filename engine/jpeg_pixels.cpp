@@ -50,7 +50,8 @@ void SetResolution(const jpeg_decompress_struct& info, QImage& image) {
 
 // The steps that call into the library, each returning false where it fails; kept apart from
 // the objects with destructors, which must not live across the setjmp.
-bool ReadHeader(jpeg_decompress_struct& info, JpegErrorJump& error, QByteArrayView jpeg) {
+bool ReadHeader(jpeg_decompress_struct& info, JpegErrorJump& error, QByteArrayView jpeg,
+                int denominator) {
   if (setjmp(error.jump) != 0) return false;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()),
                static_cast<unsigned long>(jpeg.size()));
@@ -58,6 +59,9 @@ bool ReadHeader(jpeg_decompress_struct& info, JpegErrorJump& error, QByteArrayVi
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   if (info.jpeg_color_space != JCS_YCbCr || info.num_components != 3) return false;
   info.out_color_space = kRgb32Order;
+  // The DCT scaling: only the coefficients a smaller image needs are transformed.
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
   return jpeg_start_decompress(&info) && info.err->num_warnings == 0;
 }
 
@@ -73,15 +77,13 @@ bool ReadRows(jpeg_decompress_struct& info, JpegErrorJump& error, JSAMPROW* rows
   return info.err->num_warnings == 0;
 }
 
-}  // namespace
-
-QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory) {
+QImage Decode(QByteArrayView jpeg, CanvasMemory* memory, int denominator) {
   jpeg_decompress_struct info{};
   JpegErrorJump error{};
   info.err = UseJpegErrorJump(error, CountWarning);
   jpeg_create_decompress(&info);
   QImage image;
-  if (ReadHeader(info, error, jpeg)) {
+  if (ReadHeader(info, error, jpeg, denominator)) {
     const QSize size(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     image = memory ? memory->Image(size, QImage::Format_RGB32) : QImage(size, QImage::Format_RGB32);
   }
@@ -96,4 +98,15 @@ QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory) {
   }
   jpeg_destroy_decompress(&info);
   return image;
+}
+
+}  // namespace
+
+QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory) {
+  return Decode(jpeg, memory, 1);
+}
+
+QImage DecodeJpegPixelsScaled(QByteArrayView jpeg, int denominator) {
+  if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) return {};
+  return Decode(jpeg, nullptr, denominator);
 }

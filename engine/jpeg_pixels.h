@@ -15,3 +15,8 @@ class CanvasMemory;
 /// decodes with Qt's reader, which reports and handles those cases. The pixels go into memory
 /// from `memory` when given. Safe on several threads, each with its own memory.
 QImage DecodeJpegPixels(QByteArrayView jpeg, CanvasMemory* memory = nullptr);
+
+/// DecodeJpegPixels at 1/`denominator` of the size (1, 2, 4 or 8; each side rounded up), with the
+/// decoder's DCT scaling: a smaller image costs a fraction of a whole decode. Null as
+/// DecodeJpegPixels is, and for another denominator.
+QImage DecodeJpegPixelsScaled(QByteArrayView jpeg, int denominator);

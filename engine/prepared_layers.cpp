@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/canvas_memory.h"
 #include "engine/compositing_pass.h"
 #include "engine/drawn_area.h"
 #include "engine/font_lookup.h"
@@ -346,25 +347,6 @@ std::shared_ptr<const PreparedLayers::Impl::Stack> PreparedLayers::Impl::StackFo
   }
   return entry.stack;
 }
-
-namespace {
-
-// A clear canvas whose pages the system zeroes as they are first touched: building a stack
-// then costs memory and time only where layers draw, not over the whole canvas.
-QImage ClearCanvas(const QSize& size) {
-  LargeMemory pixels = AllocateLargeMemory(size_t(size.width()) * size_t(size.height()) * 4);
-  if (!pixels) return {};
-  auto owner = std::make_unique<LargeMemory>(std::move(pixels));
-  QImage canvas(
-      owner->get(), size.width(), size.height(), size.width() * 4,
-      QImage::Format_ARGB32_Premultiplied,
-      [](void* held) { delete static_cast<LargeMemory*>(held); }, owner.get());
-  if (canvas.isNull()) return {};
-  (void)owner.release();  // the image's clean-up owns it now
-  return canvas;
-}
-
-}  // namespace
 
 PreparedLayers::Impl::Stack PreparedLayers::Impl::BuildStack(const QSize& size,
                                                              const Placement& placement) const {

@@ -13,9 +13,6 @@
 #include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 
-namespace {
-
-// The failure of reading the input, in the words the batch and the window have always given.
 Failure InputFailure(Failure failure) {
   switch (failure.kind) {
     case FailureKind::kNoSuchFile:
@@ -30,8 +27,6 @@ Failure InputFailure(Failure failure) {
   }
   return failure;
 }
-
-}  // namespace
 
 Result<StampedOutput> StampImageFile(const StampRequest& request, const PreparedLayers& layers,
                                      const OutputEncoding& encoding, CanvasMemory* memory,

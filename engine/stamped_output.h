@@ -44,6 +44,10 @@ struct StampedOutput {
   TemplatePhoto photo;
 };
 
+/// A failure to read an input file (ReadFileWithReason) in the words the batch and the window have
+/// always given: "no such file", "cannot be opened", else as an unreadable image.
+Failure InputFailure(Failure failure);
+
 /// Decodes the input (upright), draws the layers (caption templates filled in from the input,
 /// counted by the request's number) and encodes the result with the input's colour profile and
 /// metadata as the encoding keeps them; JPEG quality and subsampling left open follow the input

@@ -856,6 +856,24 @@ Save all the same?</translation>
     <message>
         <source>预设“%1”不能载入：%2</source>
         <translation>The preset “%1” cannot be loaded: %2</translation>
+        <source>列表中没有图层，请先添加图层。</source>
+        <translation>The list has no layers. Add a layer first.</translation>
+    </message>
+    <message>
+        <source>剩余约 %1:%2</source>
+        <translation>About %1:%2 left</translation>
+    </message>
+    <message>
+        <source>已停止：写入了 %1 张，共 %2 张。</source>
+        <translation>Stopped: %1 of %2 photos written.</translation>
+    </message>
+    <message>
+        <source>无法写入输出，批量处理已停止：%1</source>
+        <translation>An output cannot be written, so the batch stopped: %1</translation>
+    </message>
+    <message>
+        <source>预览（前 %1 张）</source>
+        <translation>Preview (first %1 photos)</translation>
     </message>
 </context>
 </TS>
