@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -151,6 +152,18 @@ void ReportInput(CommandStreams& streams, const RenderOptions& options, const QS
   streams.out.flush();
 }
 
+// A finished job's line of --progress json, when asked for: a written output says its way.
+void ReportOutcome(CommandStreams& streams, const RenderOptions& options, const RenderJob& job,
+                   InputStatus status, const RenderOutcome& outcome) {
+  if (!options.progress_json) return;
+  QJsonObject object =
+      ProgressJsonObject(job.input, job.output, status, outcome.milliseconds, outcome.note,
+                         outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
+  if (outcome.written) AddWay(object, outcome.lossless, LosslessFallbackName(outcome.fallback));
+  streams.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
+  streams.out.flush();
+}
+
 // Names the inputs that get no job, on stderr and in the progress lines.
 void ReportMisses(CommandStreams& streams, const RenderOptions& options, const RenderPlan& plan) {
   for (const PlannedMiss& miss : plan.failures) {
@@ -243,9 +256,7 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
         if (!outcome.written && !outcome.already_stamped) {
           ++(outcome.failure && MayPassOnRetry(*outcome.failure) ? retryable : permanent);
         }
-        ReportInput(streams, options, job.input, job.output, status, outcome.milliseconds,
-                    outcome.note,
-                    outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
+        ReportOutcome(streams, options, job, status, outcome);
         if (outcome.note.isEmpty()) return;
         progress.Clear();
         streams.err << job.input << ": " << outcome.note << '\n';

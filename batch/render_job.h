@@ -8,6 +8,7 @@
 
 #include "batch/render_plan.h"
 #include "engine/failure.h"
+#include "engine/lossless_fallback.h"
 #include "engine/template_layers.h"
 
 class CanvasMemory;
@@ -29,6 +30,9 @@ struct RenderOutcome {
   std::optional<Failure> failure = std::nullopt;
   /// The photo as its caption templates were filled in (the manifest records their texts).
   TemplatePhoto photo{};
+  /// For rendered bytes: whether the JPEG output kept the input's coding, or why not.
+  bool lossless = false;
+  LosslessFallback fallback = LosslessFallback::kNone;
 };
 
 /// Skips an input that carries the stamp record of the encoding's list (unless the job

@@ -8,6 +8,17 @@
 /// against a whole decode and encode.
 inline constexpr double kLosslessShareLimit = 0.5;
 
+/// The most scans a progressive JPEG may have for the lossless way; beyond it the photo is refused
+/// (encoders write about ten, each scan is a pass over the whole photo).
+inline constexpr int kLosslessScanLimit = 100;
+
+/// Whether a JPEG input written as JPEG keeps its coding (`--lossless`).
+enum class LosslessMode {
+  kAuto,    ///< where it can, else the full way, saying why
+  kNever,   ///< always the full way
+  kAlways,  ///< a photo that cannot keep its coding fails, with the reason
+};
+
 /// What decides whether a JPEG output keeps the input's coding.
 struct LosslessWayFacts {
   bool jpeg_output = true;

@@ -15,8 +15,8 @@ QByteArray Payload(const char* text, int size) { return QByteArray(text, size); 
 
 }  // namespace
 
-// What a photo's JPEG holds beyond its pixels survives `render`: its comments and makers'
-// segments byte for byte, its resolution and its sampling.
+// What a photo's JPEG holds beyond its pixels survives `render`, which keeps its coding: its
+// comments and makers' segments byte for byte, its resolution and its sampling.
 class RenderJpegPartsTest : public QObject {
   Q_OBJECT
 
@@ -57,6 +57,8 @@ class RenderJpegPartsTest : public QObject {
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QJsonObject line = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(line.value("status").toString(), QStringLiteral("written"));
+    // The photo kept its coding, and its parts all the same.
+    QCOMPARE(line.value("way").toString(), QStringLiteral("lossless"));
     QCOMPARE(line.value("message").toString(),
              QStringLiteral("left out the MPF index and the images it lists"));
 
