@@ -43,8 +43,8 @@ class RenderJpegPartsTest : public QObject {
         {0xE3, Payload("META\0\0\x01\x02", 8)},
     };
     JpegFixture fixture;
-    fixture.width = 160;  // the layer lies well inside
-    fixture.height = 100;
+    fixture.width = 640;  // the layer lies well inside, on few of its MCUs
+    fixture.height = 400;
     fixture.density_unit = 1;
     fixture.x_density = fixture.y_density = 144;
     fixture.segments = {kept[0], {0xE2, Payload("MPF\0MM\0*\0\0\0\x08", 12)}, kept[1]};

@@ -169,7 +169,7 @@ void LosslessStampTest::KeepsEveryBlockOutsideTheMarks_data() {
   QTest::addColumn<int>("orientation");
 
   JpegFixture fixture;
-  fixture.picture = Photo(240, 160);
+  fixture.picture = Photo(480, 320);
   QTest::newRow("4:2:0 baseline") << fixture << 1;
   QTest::newRow("4:2:0 baseline, orientation 6") << fixture << 6;
   QTest::newRow("4:2:0 baseline, orientation 3") << fixture << 3;
@@ -183,7 +183,7 @@ void LosslessStampTest::KeepsEveryBlockOutsideTheMarks_data() {
   restarts.luma_v = 1;
   QTest::newRow("4:4:4 restart interval") << restarts << 1;
   JpegFixture odd = fixture;
-  odd.picture = Photo(227, 149);
+  odd.picture = Photo(467, 309);
   QTest::newRow("4:2:0 size of no whole MCUs, orientation 6") << odd << 6;
 }
 
@@ -295,7 +295,7 @@ void LosslessStampTest::NamesTheWayItWent_data() {
 
   const auto jpeg = [](auto change) {
     JpegFixture fixture;
-    fixture.picture = Photo(160, 120);
+    fixture.picture = Photo(320, 240);
     change(fixture);
     return MakeJpeg(fixture);
   };
@@ -312,7 +312,7 @@ void LosslessStampTest::NamesTheWayItWent_data() {
                                  << "full: quality given";
   QTest::newRow("PNG output") << photo << ImageFormat::kPng << Ask::kDefault << logo
                               << "full: output not JPEG";
-  QTest::newRow("PNG input") << Encode(Photo(160, 120)) << as_jpeg << Ask::kDefault << logo
+  QTest::newRow("PNG input") << Encode(Photo(320, 240)) << as_jpeg << Ask::kDefault << logo
                              << "full: input not JPEG";
   QTest::newRow("lossless never") << photo << as_jpeg << Ask::kNever << logo
                                   << "full: lossless never";
