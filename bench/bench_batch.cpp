@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -586,7 +587,27 @@ bool BenchLossless(const QString& dir, const BenchImages& images, const QString&
     return MeasureBatch(
         count, out, [&] { return RunChild(kImarok, arguments); }, 1);
   };
-  RunChild(kImarok, RenderArguments(two, in, out, 2, QStringLiteral("same")));  // page cache
+  // Which way each photo went, from one run's progress lines (which also fills the page cache).
+  const auto ways = [&](const QString& layers) {
+    QDir(out).removeRecursively();
+    const std::optional<QByteArray> printed = RunChildForOutput(
+        kImarok, RenderArguments(layers, in, out, 2, QStringLiteral("same")) +
+                     QStringList{QStringLiteral("--progress"), QStringLiteral("json")});
+    QMap<QString, int> count;
+    for (const QByteArray& line : printed ? printed->split('\n') : QList<QByteArray>()) {
+      const QJsonObject object = QJsonDocument::fromJson(line).object();
+      if (object.isEmpty()) continue;
+      const QString reason = object.value("way_reason").toString();
+      ++count[object.value("way").toString() + (reason.isEmpty() ? "" : " (" + reason + ")")];
+    }
+    QStringList parts;
+    for (auto it = count.cbegin(); it != count.cend(); ++it) {
+      parts << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+    }
+    return parts.join(QStringLiteral(", "));
+  };
+  table.AddNote("ways, 2 layers", ways(two));
+  table.AddNote("ways, 20 layers", ways(twenty));
   QVector<Throughput> kept2, full2, kept20, full20, floors, transcodes;
   for (int run = 0; run < kLosslessRuns; ++run) {
     kept2.append(render(two, true));
