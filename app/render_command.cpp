@@ -83,9 +83,7 @@ int RunPlannedBatch(const RenderPlan& plan, const PreparedLayers& layers,
         if (!outcome.written && !outcome.already_stamped) {
           ++(outcome.failure && MayPassOnRetry(*outcome.failure) ? retryable : permanent);
         }
-        ReportInput(streams, options, job.input, job.output, status, outcome.milliseconds,
-                    outcome.note,
-                    outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
+        ReportOutcome(streams, options, job, status, outcome);
         if (outcome.note.isEmpty()) return;
         progress.Clear();
         streams.err << job.input << ": " << outcome.note << '\n';

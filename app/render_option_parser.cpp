@@ -26,9 +26,9 @@ std::optional<int> ParseInt(const QString& text, int low, int high) {
 }
 
 // Which refusal is told when several values are refused ("o": --shard with -o).
-constexpr const char* kRefusalOrder[] = {"shard",    "o",       "progress",    "format",
-                                         "encoding", "quality", "subsampling", "name",
-                                         "layout",   "j",       "seed"};
+constexpr const char* kRefusalOrder[] = {"shard",    "o",       "progress", "format",
+                                         "encoding", "quality", "lossless", "subsampling",
+                                         "name",     "layout",  "j",        "seed"};
 
 // What the command line gave for one option.
 struct GivenOption {
@@ -83,8 +83,24 @@ std::optional<QString> ReadFormat(const GivenOption& given, RenderOptions& optio
 }
 
 std::optional<QString> ReadQuality(const GivenOption& given, RenderOptions& options) {
+  // Not given: a JPEG written as JPEG keeps its own quality, other outputs take the default.
+  options.encoding.keep_jpeg_quality = !given.set;
   if (ParseQualityValue(given.value, &options.encoding.quality)) return std::nullopt;
   return QStringLiteral("--quality must be a number from 0 to 100, or same.");
+}
+
+std::optional<QString> ReadLossless(const GivenOption& given, RenderOptions& options) {
+  const QString mode = given.value.toLower();
+  if (mode == QLatin1String("auto")) {
+    options.encoding.lossless = LosslessMode::kAuto;
+  } else if (mode == QLatin1String("never")) {
+    options.encoding.lossless = LosslessMode::kNever;
+  } else if (mode == QLatin1String("always")) {
+    options.encoding.lossless = LosslessMode::kAlways;
+  } else {
+    return QStringLiteral("--lossless must be auto, never or always.");
+  }
+  return std::nullopt;
 }
 
 std::optional<QString> ReadSubsampling(const GivenOption& given, RenderOptions& options) {
@@ -179,10 +195,19 @@ std::vector<RenderOptionSpec> OutputOptionTable() {
                             "PNG for inputs that cannot be written, JPEG for HEIC and AVIF)."),
              QStringLiteral("png|jpg|webp|tiff|same"), QStringLiteral("same"), ReadFormat),
       Option(QStringLiteral("quality"),
-             QStringLiteral("JPEG and WebP quality 0..100 (default %1), or same: as estimated "
-                            "from the input JPEG.")
+             QStringLiteral("JPEG and WebP quality 0..100, or same: as estimated from the input "
+                            "JPEG. Default: a JPEG input written as JPEG keeps its own quality "
+                            "and coding (see --lossless); other outputs %1.")
                  .arg(kRenderJpegQuality),
              QStringLiteral("N|same"), QString::number(kRenderJpegQuality), ReadQuality),
+      Option(QStringLiteral("lossless"),
+             QStringLiteral("auto (default): a JPEG input written as JPEG with no --quality (or "
+                            "--quality same) keeps its coding, only the blocks under the marks "
+                            "coded again, so the rest of the photo loses nothing; it goes the "
+                            "full way (decoded and encoded whole) when it cannot, and --progress "
+                            "json says why. never: always the full way. always: a photo that "
+                            "cannot keep its coding fails with the reason."),
+             QStringLiteral("auto|never|always"), QStringLiteral("auto"), ReadLossless),
       Option(QStringLiteral("subsampling"),
              QStringLiteral("JPEG chroma subsampling: 444 keeps thin coloured text sharp, 422 "
                             "halves the colour across, 420 makes the smallest files (default: as "
@@ -256,7 +281,8 @@ std::vector<RenderOptionSpec> RunOptionTable(int cores) {
       Option(QStringLiteral("progress"),
              QStringLiteral("json: print one JSON object per input on standard output as it is "
                             "done (input, output, status written|failed|skipped, milliseconds, "
-                            "message), instead of the progress line."),
+                            "message; for a written output its way lossless|full and the "
+                            "way_reason of full), instead of the progress line."),
              QStringLiteral("json"), QString(), ReadProgress),
       {encoding, ReadEncoding},
       Option(QStringLiteral("layout"),
@@ -359,7 +385,15 @@ RenderParse ParseRenderOptions(const QStringList& arguments, int cores) {
                      "failed for good (not an image, damaged, a layer that cannot be drawn, an "
                      "output kept); 75 when the only failures may pass on a retry (no space, an "
                      "I/O error, out of memory, an output folder not reachable); 2 for a wrong "
-                     "command line; 130 or 143 when stopped by SIGINT or SIGTERM."));
+                     "command line; 130 or 143 when stopped by SIGINT or SIGTERM.\n\nJPEG "
+                     "photos written as JPEG keep their own quality and coding by default:\n"
+                     "  imarok render --layers marks.json --out stamped photos/\n"
+                     "re-encodes only the blocks under the marks (PNG, WebP and other inputs get "
+                     "quality %1). To encode every photo whole at a quality of your choice:\n"
+                     "  imarok render --layers marks.json --out stamped --quality 85 photos/\n"
+                     "or whole at each photo's own quality:\n"
+                     "  imarok render --layers marks.json --out stamped --lossless never photos/")
+          .arg(kRenderJpegQuality));
   const QCommandLineOption help_option = parser.addHelpOption();
   const std::vector<RenderOptionSpec> table = RenderOptionTable(cores);
   for (const RenderOptionSpec& spec : table) parser.addOption(spec.option);

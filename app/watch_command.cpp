@@ -201,8 +201,7 @@ class Marker {
     if (status == InputStatus::kFailed && outcome.failure && MayPassOnRetry(*outcome.failure)) {
       retryable = outcome.failure;
     }
-    ReportInput(streams_, options_, job.input, job.output, status, outcome.milliseconds,
-                outcome.note, outcome.already_stamped ? SkipReason::kStamped : SkipReason::kNone);
+    ReportOutcome(streams_, options_, job, status, outcome);
     if (options_.progress_json) return;
     if (outcome.written) {
       streams_.out << job.input << " -> " << job.output << '\n';

@@ -102,10 +102,13 @@ BatchResult RunBatch(const QVector<RenderJob>& jobs, const PreparedLayers& layer
         writer.Write(job.output, std::move(rendered.bytes),
                      job.replace_existing ? CommitMode::kReplace : CommitMode::kKeepExisting,
                      [&mailbox, index, output = job.output, timer, note = rendered.note,
-                      photo = rendered.photo](const Result<WriteResult>& result) {
+                      photo = rendered.photo, lossless = rendered.lossless,
+                      fallback = rendered.fallback](const Result<WriteResult>& result) {
                        RenderOutcome outcome =
                            WrittenOutcome(output, result, note, timer.elapsed());
                        outcome.photo = photo;
+                       outcome.lossless = lossless;
+                       outcome.fallback = fallback;
                        mailbox.Post(index, std::move(outcome));
                      });
       }

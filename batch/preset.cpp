@@ -191,6 +191,7 @@ void ApplyPresetOutput(const PresetOutput& output, RenderOptions& options,
   if (output.format && !given(QStringLiteral("format"))) options.format = *output.format;
   if (output.quality && !given(QStringLiteral("quality"))) {
     options.encoding.quality = *output.quality;
+    options.encoding.keep_jpeg_quality = false;  // as --quality given: "same" included
   }
   if (output.subsampling && !given(QStringLiteral("subsampling"))) {
     options.encoding.subsampling = output.subsampling;

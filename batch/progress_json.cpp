@@ -47,6 +47,12 @@ QJsonObject ProgressJsonObject(const QString& input, const QString& output, Inpu
   return object;
 }
 
+void AddWay(QJsonObject& object, bool lossless, const QString& reason) {
+  object.insert(QStringLiteral("way"),
+                lossless ? QStringLiteral("lossless") : QStringLiteral("full"));
+  if (!lossless && !reason.isEmpty()) object.insert(QStringLiteral("way_reason"), reason);
+}
+
 QString ProgressJsonLine(const QString& input, const QString& output, InputStatus status,
                          qint64 milliseconds, const QString& message, SkipReason reason) {
   const QJsonObject object =

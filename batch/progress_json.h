@@ -23,6 +23,11 @@ enum class SkipReason {
 QJsonObject ProgressJsonObject(const QString& input, const QString& output, InputStatus status,
                                qint64 milliseconds, const QString& message,
                                SkipReason reason = SkipReason::kNone);
+/// How a written output was made, as `--progress json` names it: "way" ("lossless": the JPEG
+/// kept the input's coding; "full": decoded, drawn and encoded whole) and, for "full",
+/// "way_reason" (LosslessFallbackName).
+void AddWay(QJsonObject& object, bool lossless, const QString& reason);
+
 /// ProgressJsonObject as one line of compact JSON, without its line end.
 QString ProgressJsonLine(const QString& input, const QString& output, InputStatus status,
                          qint64 milliseconds, const QString& message,

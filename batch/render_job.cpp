@@ -38,5 +38,7 @@ RenderOutcome RenderImageBytes(const RenderJob& job, const PreparedLayers& layer
   if (!cut.isEmpty()) notes.prepend(cut);
   RenderOutcome rendered{false, notes.join(QStringLiteral("; ")), 0, output.bytes};
   rendered.photo = output.photo;
+  rendered.lossless = output.lossless;
+  rendered.fallback = output.fallback;
   return rendered;
 }

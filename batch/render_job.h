@@ -8,6 +8,7 @@
 
 #include "batch/render_plan.h"
 #include "engine/failure.h"
+#include "engine/lossless_fallback.h"
 #include "engine/template_layers.h"
 
 class CanvasMemory;
@@ -31,6 +32,9 @@ struct RenderOutcome {
   TemplatePhoto photo{};
   /// The output could not be written (the folder or the disk refused it); `failure` says why.
   bool write_failed = false;
+  /// For rendered bytes: whether the JPEG output kept the input's coding, or why not.
+  bool lossless = false;
+  LosslessFallback fallback = LosslessFallback::kNone;
 };
 
 /// The key of a photo's random anchors (TemplatePhoto::random_key): of its path as the run names

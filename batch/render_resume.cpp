@@ -55,6 +55,9 @@ QString OutputOptionsDigest(const RenderOptions& options, ImageFormat format) {
       QStringLiteral("layout=%1")
           .arg(options.fit ? QStringLiteral("fit") : QStringLiteral("pixels")),
       QStringLiteral("seed=%1").arg(options.seed.value_or(kDefaultRenderSeed)),
+      // A JPEG that keeps its coding differs from one encoded whole.
+      QStringLiteral("jpeg-quality-kept=%1").arg(encoding.keep_jpeg_quality),
+      QStringLiteral("lossless=%1").arg(static_cast<int>(encoding.lossless)),
   };
   return Sha256Hex(parts.join(QLatin1Char('\n')).toUtf8());
 }

@@ -12,7 +12,8 @@ class PreparedLayers;
 struct TemplatePhoto;
 
 /// SHA-256, in lowercase hex, of what of the options changes an output's pixels or bytes in the
-/// given format: quality, subsampling, metadata choices, layout and seed.
+/// given format: quality (and whether a JPEG keeps its own), subsampling, the lossless way,
+/// metadata choices, layout and seed.
 QString OutputOptionsDigest(const RenderOptions& options, ImageFormat format);
 
 /// SHA-256, in lowercase hex, of the layers' texts as filled in for the photo, in layer order: a

@@ -9,7 +9,10 @@
 // text outlined and shadowed against the plain set. `bench_batch shard` runs the sharding
 // comparison alone, `bench_batch mixed` the five sizes, `bench_batch floor` the two comparisons
 // with the floor, `bench_batch effects` the outlined and shadowed set, and `bench_batch inputs DIR`
-// writes the inputs and layer lists into DIR (for profiling by hand).
+// writes the inputs and layer lists into DIR (for profiling by hand). `bench_batch lossless [DIR]`
+// sets the way that keeps each JPEG's coding beside the full way and both floors (the full one,
+// and the transcode floor: coefficients read and written, nothing drawn) over the JPEGs of DIR
+// (real photos), or over generated photo-like 1080p JPEGs, with a 2-layer and the 20-layer set.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -38,6 +42,8 @@
 #include "bench/bench_timer.h"
 #include "bench/child_process.h"
 #include "document/build_pass_input.h"
+#include "document/layer_editing.h"
+#include "document/layer_table.h"
 #include "document/row_layout.h"
 #include "engine/image_codec.h"
 #include "engine/process_setup.h"
@@ -70,6 +76,10 @@ constexpr double kShardingTarget = 1.05;
 constexpr qint64 kMemoryTarget = qint64{1} << 30;
 constexpr double kMixedSizesTarget = 0.8;
 constexpr double kEffectsTarget = 0.7;
+constexpr int kLosslessRuns = 3;
+constexpr double kTranscodeFloorTarget = 0.85;
+constexpr double kLosslessOverFullTarget = 1.3;
+constexpr double kManyLayersTarget = 1.0;
 // Five sizes of about two megapixels each, so that images per second compare with 1920 × 1080.
 const QList<QSize> kMixedSizes = {
     {1920, 1080}, {1080, 1920}, {1660, 1245}, {1245, 1660}, {1440, 1440}};
@@ -170,6 +180,18 @@ QByteArray PillowSpec(const PassInput& input, const QStringList& inputs, const Q
 std::optional<BenchSample> RunFloor(const QString& in, const QString& out) {
 #ifdef JPEG_FLOOR
   return RunChild(QStringLiteral(JPEG_FLOOR), {in, out, QStringLiteral("2")});
+#else
+  Q_UNUSED(in);
+  Q_UNUSED(out);
+  return std::nullopt;
+#endif
+}
+
+// jpeg_floor --transcode over the folder on two threads: each photo's coefficients read and
+// written again, nothing drawn; nullopt when the bench was built without it.
+std::optional<BenchSample> RunTranscodeFloor(const QString& in, const QString& out) {
+#ifdef JPEG_FLOOR
+  return RunChild(QStringLiteral(JPEG_FLOOR), {QStringLiteral("--transcode"), in, out, "2"});
 #else
   Q_UNUSED(in);
   Q_UNUSED(out);
@@ -502,6 +524,128 @@ bool BenchEffects(const QString& dir, const BenchImages& images) {
                         {"(2) outlined and shadowed (blur 4 px)", effects, in}, kEffectsTarget);
 }
 
+// A typical pair of marks, placed by the photo's shorter side so that every size gets them alike:
+// a logo 8 % of it at the bottom right, a white caption at the bottom left.
+QVector<LayerRow> TwoLayerRows(const QString& logo_path) {
+  LayerTable table;
+  TextLayerFields caption;
+  caption.size = QStringLiteral("24");
+  caption.colour = QString::number(0xFFFFFF);
+  caption.family = QStringLiteral("WenQuanYi Micro Hei");
+  caption.text = QStringLiteral("© 2026 晨光 Imarok");
+  caption.opacity = QStringLiteral("230");
+  AddTextLayer(table, caption);
+  PictureLayerFields logo;
+  logo.path = logo_path;
+  AddPictureLayer(table, logo);
+  QVector<LayerRow> rows = table.Rows();
+  using Unit = StampLayout::Unit;
+  WriteRowLayout(rows[0], StampLayout{Anchor::kBottomLeft, Unit::kShorterSidePercent, 2, 2, 3},
+                 kSmallSize);
+  WriteRowLayout(rows[1], StampLayout{Anchor::kBottomRight, Unit::kShorterSidePercent, 2, 2, 8},
+                 kSmallSize);
+  return rows;
+}
+
+QString CpuPerPhoto(const Throughput& run) {
+  return QStringLiteral("%1 ms cpu per photo")
+      .arg(run.images > 0 ? run.timing.cpu_ms / run.images : 0, 0, 'f', 1);
+}
+
+double RatioOf(const Throughput& a, const Throughput& b) {
+  return b.PerSecond() > 0 ? a.PerSecond() / b.PerSecond() : 0;
+}
+
+// The way that keeps each JPEG's coding (no quality given) against the full way at the photos'
+// own quality (--lossless never --quality same) and both floors, -j 2, in turns, over the JPEGs
+// of `photos` or, when it is empty, generated photo-like 1080p JPEGs.
+bool BenchLossless(const QString& dir, const BenchImages& images, const QString& photos) {
+  const QString in = photos.isEmpty() ? QDir(dir).filePath("in") : photos;
+  const QString out = QDir(dir).filePath("lossless-out");
+  const QString two = QDir(dir).filePath("two.json");
+  const QString twenty = QDir(dir).filePath("twenty.json");
+  QVector<LayerRow> many = BenchLayerRows(kSmallSize, images.logo_png);
+  for (LayerRow& row : many) WriteRowLayout(row, std::nullopt, kSmallSize);
+  const int count =
+      photos.isEmpty()
+          ? kImages
+          : static_cast<int>(
+                QDir(in).entryList({"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"}, QDir::Files).size());
+  BenchTable table(QStringLiteral("Keeping the JPEG coding, %1 JPEG of %2, -j 2")
+                       .arg(count)
+                       .arg(photos.isEmpty() ? QStringLiteral("1920×1080, generated") : in));
+  if ((photos.isEmpty() && !WriteSmallBatch(dir, images, kImages)) || count == 0 ||
+      !WriteText(two, LayerJsonText(TwoLayerRows(images.logo_png)).toUtf8()) ||
+      !WriteText(twenty, LayerJsonText(many).toUtf8())) {
+    table.AddNote("inputs", "cannot be written");
+    table.Print();
+    return false;
+  }
+  const auto render = [&](const QString& layers, bool lossless) {
+    QStringList arguments = RenderArguments(layers, in, out, 2, QStringLiteral("same"));
+    if (!lossless) arguments << QStringLiteral("--lossless") << QStringLiteral("never");
+    return MeasureBatch(
+        count, out, [&] { return RunChild(kImarok, arguments); }, 1);
+  };
+  // Which way each photo went, from one run's progress lines (which also fills the page cache).
+  const auto ways = [&](const QString& layers) {
+    QDir(out).removeRecursively();
+    const std::optional<QByteArray> printed = RunChildForOutput(
+        kImarok, RenderArguments(layers, in, out, 2, QStringLiteral("same")) +
+                     QStringList{QStringLiteral("--progress"), QStringLiteral("json")});
+    QMap<QString, int> count;
+    for (const QByteArray& line : printed ? printed->split('\n') : QList<QByteArray>()) {
+      const QJsonObject object = QJsonDocument::fromJson(line).object();
+      if (object.isEmpty()) continue;
+      const QString reason = object.value("way_reason").toString();
+      ++count[object.value("way").toString() + (reason.isEmpty() ? "" : " (" + reason + ")")];
+    }
+    QStringList parts;
+    for (auto it = count.cbegin(); it != count.cend(); ++it) {
+      parts << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+    }
+    return parts.join(QStringLiteral(", "));
+  };
+  table.AddNote("ways, 2 layers", ways(two));
+  table.AddNote("ways, 20 layers", ways(twenty));
+  QVector<Throughput> kept2, full2, kept20, full20, floors, transcodes;
+  for (int run = 0; run < kLosslessRuns; ++run) {
+    kept2.append(render(two, true));
+    full2.append(render(two, false));
+    kept20.append(render(twenty, true));
+    full20.append(render(twenty, false));
+    floors.append(MeasureBatch(
+        count, out, [&] { return RunFloor(in, out); }, 1));
+    transcodes.append(MeasureBatch(
+        count, out, [&] { return RunTranscodeFloor(in, out); }, 1));
+  }
+  const Throughput rows[] = {Median(kept2),  Median(full2),  Median(kept20),
+                             Median(full20), Median(floors), Median(transcodes)};
+  const char* labels[] = {"(1) 2 layers, coding kept",
+                          "(2) 2 layers, full way",
+                          "(3) 20 layers, coding kept",
+                          "(4) 20 layers, full way",
+                          "(5) full floor: jpeg_floor, 2 threads",
+                          "(6) transcode floor: jpeg_floor --transcode"};
+  for (int i = 0; i < 6; ++i) {
+    table.AddNote(labels[i], Rate(rows[i]) + "  " + Detail(rows[i]) + "  " + CpuPerPhoto(rows[i]));
+  }
+  table.AddRatio("(1) / (6) transcode floor", RatioOf(rows[0], rows[5]),
+                 QStringLiteral(">= %1").arg(kTranscodeFloorTarget),
+                 RatioOf(rows[0], rows[5]) >= kTranscodeFloorTarget);
+  table.AddRatio("(1) / (2) full way", RatioOf(rows[0], rows[1]),
+                 QStringLiteral(">= %1").arg(kLosslessOverFullTarget),
+                 RatioOf(rows[0], rows[1]) >= kLosslessOverFullTarget);
+  table.AddRatio("(3) / (4) full way", RatioOf(rows[2], rows[3]),
+                 QStringLiteral(">= %1").arg(kManyLayersTarget),
+                 RatioOf(rows[2], rows[3]) >= kManyLayersTarget);
+  table.AddRatio("(2) / (5) full floor", RatioOf(rows[1], rows[4]));
+  table.AddRatio("(6) / (5) transcode floor / full floor", RatioOf(rows[5], rows[4]));
+  bool failed = false;
+  for (const Throughput& row : rows) failed = failed || row.timing.failed;
+  return table.Print() && !failed;
+}
+
 // Runs argv[2...] from this small process and prints its peak resident size in kilobytes. A
 // child spawned by the large benchmark process would count the parent's pages it saw before
 // exec as its own.
@@ -545,6 +689,9 @@ int main(int argc, char** argv) {
     met = BenchMixedSizes(dir.path(), *images);
   } else if (mode == QLatin1String("effects")) {
     met = BenchEffects(dir.path(), *images);
+  } else if (mode == QLatin1String("lossless")) {
+    met =
+        BenchLossless(dir.path(), *images, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
   } else if (mode == QLatin1String("floor")) {
     met = BenchThroughput(dir.path(), *images, false);
     met = BenchLarge(dir.path(), *images) && met;

@@ -4,7 +4,8 @@
 // baseline and progressive: the full way (decode, draw, encode whole at quality 90), the
 // transcode floor (coefficients read and written with the segments, nothing drawn) and the
 // coefficient way with a typical two-mark set (a logo 8 % of the shorter side at the bottom
-// right, a caption at the bottom left).
+// right, a caption at the bottom left). Last, the coefficient way against the full way as the
+// marks cover more of a 1920 × 1080 photo: where it stops paying (kLosslessShareLimit).
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -16,6 +17,7 @@
 #include "engine/image_codec.h"
 #include "engine/image_encoder.h"
 #include "engine/jpeg_coefficients.h"
+#include "engine/lossless_way.h"
 #include "engine/mcu_redraw.h"
 #include "engine/process_setup.h"
 #include "engine/stamping.h"
@@ -111,6 +113,48 @@ void BenchPhoto(const QString& label, const QByteArray& jpeg, int runs) {
   table.Print();
 }
 
+// Marks over a growing share of the photo (bands of the full width, spread over its height):
+// processor time of the coefficient way against the full way's.
+void BenchShareSweep(const QByteArray& jpeg, int runs) {
+  BenchTable table(QStringLiteral("Where the coefficient way stops paying, 1920×1080 baseline "
+                                  "(limit now %1 %)")
+                       .arg(kLosslessShareLimit * 100));
+  const BenchTiming full = Measure(runs, [&] {
+    QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
+    DrawMarks(canvas, QPoint(), TwoMarks(canvas.size()));
+    EncodeOptions options;
+    options.format = ImageFormat::kJpeg;
+    options.quality = 90;
+    options.may_be_transparent = false;
+    (void)EncodeImage(canvas, options).Ok();
+  });
+  table.AddTime("full way", full);
+  for (const int percent : {5, 10, 20, 30, 40, 50, 70}) {
+    double share = 0;
+    const BenchTiming lossless = Measure(runs, [&] {
+      const JpegCoefficientsRead read = JpegCoefficients::Read(jpeg);
+      if (!read.coefficients) return;
+      JpegCoefficients& coefficients = *read.coefficients;
+      const QSize size = coefficients.Size();
+      QVector<QRect> marks;
+      const int bands = 5;
+      const int band = size.height() * percent / 100 / bands;
+      for (int i = 0; i < bands; ++i) {
+        marks.append(QRect(0, i * size.height() / bands, size.width(), band));
+      }
+      const QVector<QRect> regions = McuRegions(coefficients, marks);
+      share = McuShare(coefficients, regions);
+      RedrawMcuRegions(coefficients, regions,
+                       [&](QImage& pixels, QPoint offset) { DrawMarks(pixels, offset, marks); });
+      (void)coefficients.Write(coefficients.Segments());
+    });
+    table.AddRatio(QStringLiteral("full / coefficient way at %1 % of the MCUs (processor time)")
+                       .arg(share * 100, 0, 'f', 0),
+                   lossless.cpu_ms > 0 ? full.cpu_ms / lossless.cpu_ms : 0);
+  }
+  table.Print();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +169,6 @@ int main(int argc, char** argv) {
     BenchPhoto(QStringLiteral("Stamping in the JPEG's coding, %1 progressive").arg(name),
                ProgressiveJpeg(photo, 90), runs);
   }
+  BenchShareSweep(EncodeJpeg(MakePhotoLikeImage(kSmallSize, 7), 90), 7);
   return 0;
 }

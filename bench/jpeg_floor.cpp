@@ -4,13 +4,17 @@
 // at quality 90 with 4:2:0 chroma, written under the same name into another folder; nothing drawn,
 // no metadata, no flush to disk. One process, a number of threads taking the files in turn, each
 // with its own TurboJPEG handles and buffers. What a batch renderer cannot go below on the same
-// files and cores.
-// Usage: jpeg_floor IN_DIR OUT_DIR [THREADS]   (silent; exit status 0 when every photo was written)
+// files and cores. With --transcode, the floor of stamping that keeps each photo's coding: its
+// coefficients read and written again (libjpeg), nothing decoded or drawn, its markers copied, a
+// progressive photo written progressive, a baseline one with optimised Huffman tables.
+// Usage: jpeg_floor [--transcode] IN_DIR OUT_DIR [THREADS]
+//        (silent; exit status 0 when every photo was written)
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +23,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// jpeglib.h needs the declarations of stdio.h before it.
+#include <jpeglib.h>
 
 namespace {
 
@@ -92,6 +99,66 @@ class Recoder {
   unsigned long capacity_ = 0;
 };
 
+// libjpeg's errors end the photo: the error manager jumps back.
+struct JumpingError {
+  jpeg_error_mgr manager{};
+  std::jmp_buf jump{};
+};
+
+void JumpBack(j_common_ptr common) {
+  std::longjmp(reinterpret_cast<JumpingError*>(common->err)->jump, 1);
+}
+
+// The library's calls between the setjmp and the return: nothing with a destructor lives here.
+bool TranscodeBytes(jpeg_decompress_struct& source, jpeg_compress_struct& target,
+                    JumpingError& error, const std::vector<unsigned char>& input,
+                    unsigned char** out, unsigned long* size) {
+  if (setjmp(error.jump) != 0) return false;
+  jpeg_create_decompress(&source);
+  jpeg_create_compress(&target);
+  jpeg_mem_src(&source, input.data(), static_cast<unsigned long>(input.size()));
+  for (int marker = 0; marker < 16; ++marker)
+    jpeg_save_markers(&source, JPEG_APP0 + marker, 0xFFFF);
+  jpeg_save_markers(&source, JPEG_COM, 0xFFFF);
+  jpeg_read_header(&source, TRUE);
+  jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&source);
+  jpeg_mem_dest(&target, out, size);
+  jpeg_copy_critical_parameters(&source, &target);
+  if (source.progressive_mode) {
+    jpeg_simple_progression(&target);
+  } else {
+    target.optimize_coding = TRUE;
+  }
+  jpeg_write_coefficients(&target, coefficients);
+  for (jpeg_saved_marker_ptr marker = source.marker_list; marker; marker = marker->next) {
+    const bool jfif = marker->marker == JPEG_APP0 && target.write_JFIF_header &&
+                      marker->data_length >= 5 &&
+                      std::equal(marker->data, marker->data + 5, "JFIF");
+    if (!jfif) jpeg_write_marker(&target, marker->marker, marker->data, marker->data_length);
+  }
+  jpeg_finish_compress(&target);
+  jpeg_finish_decompress(&source);
+  return true;
+}
+
+bool Transcode(const fs::path& in, const fs::path& out, std::vector<unsigned char>& input) {
+  if (!ReadAll(in, input)) return false;
+  jpeg_decompress_struct source{};
+  jpeg_compress_struct target{};
+  JumpingError error;
+  source.err = jpeg_std_error(&error.manager);
+  target.err = source.err;
+  error.manager.error_exit = JumpBack;
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  const bool done = TranscodeBytes(source, target, error, input, &bytes, &size);
+  jpeg_destroy_compress(&target);
+  jpeg_destroy_decompress(&source);
+  const bool written = done && WriteAll(out, bytes, size);
+  std::free(bytes);
+  return written;
+}
+
 std::vector<fs::path> JpegsIn(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code error;
@@ -110,8 +177,13 @@ std::vector<fs::path> JpegsIn(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool transcode = argc > 1 && std::string(argv[1]) == "--transcode";
+  if (transcode) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: %s IN_DIR OUT_DIR [THREADS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--transcode] IN_DIR OUT_DIR [THREADS]\n", argv[0]);
     return 2;
   }
   const fs::path out_dir = argv[2];
@@ -130,8 +202,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < threads; ++i) {
     workers.emplace_back([&] {
       Recoder recoder;
+      std::vector<unsigned char> input;
       for (size_t index = next++; index < files.size(); index = next++) {
-        if (!recoder.Recode(files[index], out_dir / files[index].filename())) ++failed;
+        const fs::path out = out_dir / files[index].filename();
+        const bool done =
+            transcode ? Transcode(files[index], out, input) : recoder.Recode(files[index], out);
+        if (!done) ++failed;
       }
     });
   }

@@ -12,6 +12,8 @@ Result<void> SaveStampedPicture(const PictureSaveJob& job) {
   const PreparedLayers layers(job.layers);
   OutputEncoding encoding;
   encoding.quality = kWindowSaveJpegQuality;
+  // A JPEG saved as JPEG keeps its coding: only the blocks under the marks change.
+  encoding.keep_jpeg_quality = true;
   encoding.metadata.stamp = job.stamp;
   StampRequest request;
   request.input = job.main_path;

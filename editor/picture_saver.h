@@ -19,7 +19,9 @@ struct PictureSaveJob {
 };
 
 /// Stamps and encodes the main image as `imarok render` does each input (the same decoder,
-/// drawing and encoder, at JPEG quality 95 and the main image's chroma subsampling), with the
+/// drawing and encoder, at JPEG quality 95 and the main image's chroma subsampling; a JPEG main
+/// image saved as JPEG keeps its own quality and coding, only the blocks under the marks coded
+/// again, where it can), with the
 /// main image's colour profile and metadata and the job's stamp record (also over a main image
 /// that carries one already), then writes it to a temporary file renamed into
 /// place, so a failed write leaves any existing file as it was. Safe off the window's thread.

@@ -411,6 +411,16 @@ ImageMetadata ReadImageMetadata(const QByteArray& encoded) {
   return metadata;
 }
 
+ImageMetadata AsStoredMetadata(const ImageMetadata& metadata) {
+  ImageMetadata stored = metadata;
+  if (stored.blocks && stored.blocks->turned_upright) {
+    auto blocks = std::make_shared<ImageMetadata::Blocks>(*stored.blocks);
+    blocks->turned_upright = false;
+    stored.blocks = std::move(blocks);
+  }
+  return stored;
+}
+
 Result<void> EmbedImageMetadata(QByteArray& encoded, const ImageMetadata& metadata,
                                 const QByteArray& icc, const QSize& size,
                                 const MetadataChoice& choice) {

@@ -75,6 +75,10 @@ QString StampedListDigest(const ImageMetadata& metadata);
 /// number, or a division by zero.
 std::optional<double> ExifNumber(const ImageMetadata& metadata, const char* key);
 
+/// The metadata for an output that keeps the input's pixels as stored, not turned upright: its
+/// orientation stays as it was (EmbedImageMetadata sets no orientation of 1).
+ImageMetadata AsStoredMetadata(const ImageMetadata& metadata);
+
 /// Writes the metadata into the encoded image `encoded` (JPEG, PNG, WebP or TIFF), made true for
 /// the upright output of `size`: orientation 1 where the decoder turned the pixels upright, pixel
 /// dimensions set to `size`, the EXIF thumbnail (which shows the unstamped picture) left out.

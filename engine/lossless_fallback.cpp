@@ -26,6 +26,14 @@ QString LosslessFallbackName(LosslessFallback fallback) {
       return QStringLiteral("marks cover too much");
     case LosslessFallback::kNoMemory:
       return QStringLiteral("out of memory");
+    case LosslessFallback::kNotAsked:
+      return QStringLiteral("lossless never");
+    case LosslessFallback::kSubsamplingGiven:
+      return QStringLiteral("subsampling given");
+    case LosslessFallback::kTooLarge:
+      return QStringLiteral("too large");
+    case LosslessFallback::kColourOnGrey:
+      return QStringLiteral("colour marks on greyscale");
   }
   return {};
 }

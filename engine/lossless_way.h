@@ -5,8 +5,22 @@
 #include "engine/lossless_fallback.h"
 
 /// The share of a photo's MCUs beyond which re-encoding only the marked blocks stops paying
-/// against a whole decode and encode.
-inline constexpr double kLosslessShareLimit = 0.5;
+/// against a whole decode and encode. Measured (bench_lossless): the redraw costs about 20 ms of
+/// processor time per percent of a 24 MP photo's MCUs, and the coefficient read and write saves
+/// about 160 ms against the full way there, so the way stops paying near a tenth; the 20-layer
+/// set, spread over the photo, lies beyond it.
+inline constexpr double kLosslessShareLimit = 0.1;
+
+/// The most scans a progressive JPEG may have for the lossless way; beyond it the photo is refused
+/// (encoders write about ten, each scan is a pass over the whole photo).
+inline constexpr int kLosslessScanLimit = 100;
+
+/// Whether a JPEG input written as JPEG keeps its coding (`--lossless`).
+enum class LosslessMode {
+  kAuto,    ///< where it can, else the full way, saying why
+  kNever,   ///< always the full way
+  kAlways,  ///< a photo that cannot keep its coding fails, with the reason
+};
 
 /// What decides whether a JPEG output keeps the input's coding.
 struct LosslessWayFacts {

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/canvas_memory.h"
 #include "engine/compositing_pass.h"
@@ -29,6 +30,38 @@ QRandomGenerator SeededRandom(quint32 seed, quint64 key) {
   return QRandomGenerator(std::begin(sequence), std::end(sequence));
 }
 
+namespace {
+
+// A clear canvas whose pages the system zeroes as they are first touched: building a stack
+// then costs memory and time only where layers draw, not over the whole canvas.
+QImage ClearCanvas(const QSize& size) {
+  LargeMemory pixels = AllocateLargeMemory(size_t(size.width()) * size_t(size.height()) * 4);
+  if (!pixels) return {};
+  auto owner = std::make_unique<LargeMemory>(std::move(pixels));
+  QImage canvas(
+      owner->get(), size.width(), size.height(), size.width() * 4,
+      QImage::Format_ARGB32_Premultiplied,
+      [](void* held) { delete static_cast<LargeMemory*>(held); }, owner.get());
+  if (canvas.isNull()) return {};
+  (void)owner.release();  // the image's clean-up owns it now
+  return canvas;
+}
+
+// Draws the layer alone onto the clear canvas and takes it off again: the pixels it drew, or none.
+std::optional<LayerPatch> TakeLayer(QImage& canvas, const PlacedLayer& placed,
+                                    QRandomGenerator& random) {
+  DrawPlacedLayer(canvas, placed, random);
+  const QRect area = DrawnArea(canvas, PlacedLayerReach(canvas, placed));
+  if (area.isEmpty()) return std::nullopt;
+  LayerPatch patch{area.topLeft(), canvas.copy(area)};
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::fill_n(reinterpret_cast<quint32*>(canvas.scanLine(y)) + area.left(), area.width(), 0u);
+  }
+  return patch;
+}
+
+}  // namespace
+
 // The layers made ready, and what is kept per canvas size. A converted copy for a colour space
 // is an Impl of its own, drawn as it is.
 class PreparedLayers::Impl {
@@ -42,6 +75,9 @@ class PreparedLayers::Impl {
   const QVector<PassLayer>& Sources() const { return sources_; }
   bool Draw(QImage& canvas, const TemplatePhoto& photo, const DrawControl& control) const;
   QVector<CutMark> CutLayers(const QSize& size, const TemplatePhoto& photo) const;
+  QVector<QRect> Reaches(const QSize& size, const TemplatePhoto& photo) const;
+  std::optional<QVector<LayerPatch>> Patches(const QSize& size, const QColorSpace& space,
+                                             const TemplatePhoto& photo) const;
 
  private:
   struct Layer {
@@ -77,6 +113,9 @@ class PreparedLayers::Impl {
   Placement Place(const QSize& size) const;
   std::shared_ptr<const Stack> StackFor(const QSize& size, const Placement& placement) const;
   Stack BuildStack(const QSize& size, const Placement& placement) const;
+  /// Layer `index` as drawn for this photo: a caption template filled in and placed anew.
+  PlacedLayer PlacedFor(const Placement& placement, int index, const QSize& size,
+                        const TemplatePhoto& photo) const;
 
   QVector<Layer> layers_;
   QVector<PassLayer> sources_;
@@ -109,6 +148,16 @@ bool PreparedLayers::Draw(QImage& canvas, const TemplatePhoto& photo,
 
 QVector<CutMark> PreparedLayers::CutLayers(const QSize& size, const TemplatePhoto& photo) const {
   return impl_->CutLayers(size, photo);
+}
+
+QVector<QRect> PreparedLayers::Reaches(const QSize& size, const TemplatePhoto& photo) const {
+  return impl_->Reaches(size, photo);
+}
+
+std::optional<QVector<LayerPatch>> PreparedLayers::Patches(const QSize& size,
+                                                           const QColorSpace& space,
+                                                           const TemplatePhoto& photo) const {
+  return impl_->Patches(size, space, photo);
 }
 
 bool PreparedLayers::HasTemplates() const { return impl_->HasTemplates(); }
@@ -362,14 +411,65 @@ PreparedLayers::Impl::Stack PreparedLayers::Impl::BuildStack(const QSize& size,
       stack.append(Patch{{}, {}, i});
       continue;
     }
-    const PlacedLayer& placed = placement.layers[i];
-    DrawPlacedLayer(canvas, placed, unused_random);
-    const QRect area = DrawnArea(canvas, PlacedLayerReach(canvas, placed));
-    if (area.isEmpty()) continue;
-    stack.append(Patch{area.topLeft(), canvas.copy(area)});
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      std::fill_n(reinterpret_cast<quint32*>(canvas.scanLine(y)) + area.left(), area.width(), 0u);
-    }
+    std::optional<LayerPatch> patch = TakeLayer(canvas, placement.layers[i], unused_random);
+    if (patch) stack.append(Patch{patch->at, std::move(patch->pixels)});
   }
   return stack;
+}
+
+PlacedLayer PreparedLayers::Impl::PlacedFor(const Placement& placement, int index,
+                                            const QSize& size, const TemplatePhoto& photo) const {
+  if (!IsTemplateLayer(layers_[index].source)) return placement.layers[index];
+  return PlaceLayer(ExpandedLayer(layers_[index].source, photo), QImage(), size);
+}
+
+QVector<QRect> PreparedLayers::Impl::Reaches(const QSize& size, const TemplatePhoto& photo) const {
+  // A canvas whose pages are never touched: reaches are measured on it, nothing is drawn.
+  const QImage canvas = ClearCanvas(size);
+  if (canvas.isNull()) return {QRect(QPoint(), size)};
+  const std::shared_ptr<const Placement> placement = PlacementFor(size);
+  QVector<QRect> reaches;
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (layers_[i].state != LayerState::kReady) continue;
+    const QRect reach = PlacedLayerReach(canvas, PlacedFor(*placement, i, size, photo));
+    if (!reach.isEmpty()) reaches.append(reach);
+  }
+  return reaches;
+}
+
+std::optional<QVector<LayerPatch>> PreparedLayers::Impl::Patches(const QSize& size,
+                                                                 const QColorSpace& space,
+                                                                 const TemplatePhoto& photo) const {
+  const Impl* converted = in_canvas_space_ ? nullptr : ForColourSpace(space);
+  if (converted) return converted->Patches(size, space, photo);
+  const std::shared_ptr<const Placement> placement = PlacementFor(size);
+  const std::shared_ptr<const Stack> stack = StackFor(size, *placement);
+  QImage canvas;  // made when a layer must be drawn here
+  QRandomGenerator random = random_seed_ ? SeededRandom(*random_seed_, photo.random_key)
+                                         : QRandomGenerator::securelySeeded();
+  QVector<LayerPatch> patches;
+  bool no_canvas = false;
+  const auto take = [&](int index) {
+    if (canvas.isNull()) canvas = ClearCanvas(size);
+    no_canvas = no_canvas || canvas.isNull();
+    if (no_canvas) return;
+    std::optional<LayerPatch> patch =
+        TakeLayer(canvas, PlacedFor(*placement, index, size, photo), random);
+    if (patch) patches.append(std::move(*patch));
+  };
+  if (stack) {
+    for (const Patch& patch : *stack) {
+      if (patch.live < 0) {
+        patches.append(LayerPatch{patch.at, patch.pixels});
+      } else {
+        take(patch.live);
+      }
+    }
+  } else {
+    for (int i = 0; i < LayerCount(); ++i) {
+      if (layers_[i].state == LayerState::kReady) take(i);
+    }
+  }
+  if (no_canvas) return std::nullopt;
+  return patches;
 }

@@ -2,7 +2,10 @@
 // Copyright 2026 the Imarok authors
 #pragma once
 
+#include <QColorSpace>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QVector>
 #include <functional>
@@ -39,6 +42,13 @@ struct DrawControl {
   QRandomGenerator* random = nullptr;
   /// Called after each layer with the number of layers done; false stops the draw there.
   std::function<bool(int done)> step;
+};
+
+/// One layer drawn alone onto a clear canvas, cut to the pixels it drew (32-bit premultiplied):
+/// compositing a canvas's patches in order (source-over) draws what Draw draws.
+struct LayerPatch {
+  QPoint at;  ///< the top-left of the pixels on the canvas
+  QImage pixels;
 };
 
 /// The generator of random anchors for the photo `key` names (TemplatePhoto::random_key) in a run
@@ -85,6 +95,17 @@ class PreparedLayers {
   /// caption templates filled in for `photo`. False when control.step stopped it (the layers
   /// before the stop are drawn). A canvas drawn from kept rectangles reports one step, at the end.
   bool Draw(QImage& canvas, const TemplatePhoto& photo = {}, const DrawControl& control = {}) const;
+
+  /// The parts of a canvas of this size that Draw can change, one per
+  /// layer that may draw, found without drawing (PlacedLayerReach: the whole canvas for turned,
+  /// tiled and randomly placed marks).
+  QVector<QRect> Reaches(const QSize& size, const TemplatePhoto& photo = {}) const;
+  /// What Draw would draw onto a canvas of this size in the colour space `space`, as patches in
+  /// layer order (the kept rectangles where there are some, caption templates filled in for
+  /// `photo`, random anchors as Draw takes them): for drawing onto part of a picture only. None
+  /// when the memory for drawing them lacks.
+  std::optional<QVector<LayerPatch>> Patches(const QSize& size, const QColorSpace& space,
+                                             const TemplatePhoto& photo = {}) const;
 
   /// The layers, in order, that a canvas of this size would show less than half of (caption
   /// templates as filled in for `photo`).

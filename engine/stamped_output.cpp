@@ -10,6 +10,7 @@
 #include "engine/image_metadata.h"
 #include "engine/jpeg_coding.h"
 #include "engine/jpeg_quality.h"
+#include "engine/lossless_stamp.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamping.h"
 
@@ -42,6 +43,14 @@ Result<StampedOutput> StampImageFile(const StampRequest& request, const Prepared
     output.already_stamped = true;
     return output;
   }
+  LosslessAttempt lossless =
+      StampKeepingJpegCoding(request, input_bytes, metadata, layers, encoding);
+  if (lossless.result) return std::move(*lossless.result);
+  if (encoding.lossless == LosslessMode::kAlways) {
+    return Failure{FailureKind::kNotEncoded, 0,
+                   QStringLiteral("cannot keep the JPEG coding: %1")
+                       .arg(LosslessFallbackName(lossless.fallback))};
+  }
   Result<QImage> decoded = DecodeImageBytesWithReason(input_bytes, memory);
   if (!decoded) return decoded.Why();
   EncodeOptions options;
@@ -59,14 +68,18 @@ Result<StampedOutput> StampImageFile(const StampRequest& request, const Prepared
   }
   StampedOutput output;
   output.photo = photo;
+  output.fallback = lossless.fallback;
   output.cut = layers.CutLayers(decoded->size(), photo);
   if (request.stop_if_cut && !output.cut.isEmpty()) return output;
   // "As the input" reads the input JPEG's header; other inputs hold every pixel's colour.
+  // With no quality asked for, a JPEG written as JPEG keeps the input's.
+  const bool input_quality =
+      !encoding.quality || (encoding.keep_jpeg_quality && request.format == ImageFormat::kJpeg);
   std::optional<JpegCoding> input_coding;
-  if (!encoding.quality || !encoding.subsampling) input_coding = ReadJpegCoding(input_bytes);
+  if (input_quality || !encoding.subsampling) input_coding = ReadJpegCoding(input_bytes);
   input_bytes = QByteArray();  // everything is read from it: its memory goes before the canvas's
-  options.quality =
-      encoding.quality.value_or(input_coding ? input_coding->quality : kRenderJpegQuality);
+  options.quality = input_quality && input_coding ? input_coding->quality
+                                                  : encoding.quality.value_or(kRenderJpegQuality);
   options.subsampling = encoding.subsampling.value_or(input_coding ? input_coding->subsampling
                                                                    : ChromaSubsampling::k444);
 

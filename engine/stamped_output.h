@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "engine/image_encoder.h"
+#include "engine/lossless_fallback.h"
 #include "engine/output_encoding.h"
 #include "engine/result.h"
 #include "engine/stamp_layout.h"
@@ -42,13 +43,20 @@ struct StampedOutput {
   /// The photo as the caption templates were filled in for it (its facts read only when the
   /// layers hold a template).
   TemplatePhoto photo;
+  /// The JPEG output kept the input's coding: only the blocks under the marks were coded again.
+  bool lossless = false;
+  /// Why the output went the full way (decoded, drawn and encoded whole); kNone when lossless.
+  LosslessFallback fallback = LosslessFallback::kNone;
 };
 
 /// A failure to read an input file (ReadFileWithReason) in the words the batch and the window have
 /// always given: "no such file", "cannot be opened", else as an unreadable image.
 Failure InputFailure(Failure failure);
 
-/// Decodes the input (upright), draws the layers (caption templates filled in from the input,
+/// A JPEG input written as JPEG at its own quality keeps its coding where it can
+/// (StampKeepingJpegCoding, as the encoding's `lossless` says): with LosslessMode::kAlways a photo
+/// that cannot fails with the reason ("cannot keep the JPEG coding: ..."). Otherwise it
+/// decodes the input (upright), draws the layers (caption templates filled in from the input,
 /// counted by the request's number) and encodes the result with the input's colour profile and
 /// metadata as the encoding keeps them; JPEG quality and subsampling left open follow the input
 /// JPEG. An input whose stamp record names the encoding's list digest is left alone

@@ -10,7 +10,10 @@
 #include "engine/image_codec.h"
 #include "engine/image_metadata.h"
 #include "engine/jpeg_coding.h"
+#include "engine/jpeg_coefficients.h"
 #include "engine/jpeg_segments.h"
+#include "engine/lossless_way.h"
+#include "engine/mcu_redraw.h"
 #include "engine/stamping.h"
 
 namespace {
@@ -134,6 +137,33 @@ QByteArray ImageFuzzInput(const ImageFuzzValues& v, const QByteArray& image) {
   return bytes + image;
 }
 
+// The coefficient reader, the redraw of the MCUs under a mark and the writer: what is written
+// reads back at the size read.
+QString CheckCoefficients(const QByteArray& image, const ImageFuzzValues& v) {
+  JpegCoefficientsRead read = JpegCoefficients::Read(image, kLosslessScanLimit);
+  if (!read.coefficients) return {};
+  JpegCoefficients& coefficients = *read.coefficients;
+  const QSize size = coefficients.Size();
+  if (qint64{size.width()} * size.height() > kStampedPixels) return {};
+  const QRect mark(v.x % 4096, v.y % 4096, qAbs(v.zoom % 512) + 1, qAbs(v.font_size % 512) + 1);
+  const QVector<QRect> regions = McuRegions(coefficients, {mark});
+  if (McuShare(coefficients, regions) < 0 || McuShare(coefficients, regions) > 1) {
+    return QStringLiteral("an MCU share out of 0..1");
+  }
+  RedrawMcuRegions(coefficients, regions, [&v](QImage& pixels, QPoint) {
+    pixels.fill(QColor::fromRgba(static_cast<QRgb>(v.colour) | 0xFF000000u));
+  });
+  const std::optional<QByteArray> written = coefficients.Write(coefficients.Segments());
+  if (!written) return QStringLiteral("coefficients read but not written");
+  const JpegCoefficientsRead again = JpegCoefficients::Read(*written, kLosslessScanLimit);
+  if (!again.coefficients || again.coefficients->Size() != size) {
+    return QStringLiteral("written coefficients do not read back at %1 x %2")
+        .arg(size.width())
+        .arg(size.height());
+  }
+  return {};
+}
+
 QString FuzzImage(const QByteArray& data) {
   if (data.size() < kImageFuzzValuesSize) return {};
   const ImageFuzzValues v = ReadValues(data);
@@ -141,6 +171,9 @@ QString FuzzImage(const QByteArray& data) {
   if (NamesAFile(image)) return {};
 
   if (QString broken = CheckHeaderReaders(image); !broken.isEmpty()) return broken;
+  if (QString broken = CheckCoefficients(image, v); !broken.isEmpty()) {
+    return broken;
+  }
 
   const QImage decoded = DecodeImageBytes(image);
   const QSize probed(ProbeImageWidth(image), ProbeImageHeight(image));

@@ -29,9 +29,10 @@ inline constexpr int kImageFuzzValuesSize = 32;
 QByteArray ImageFuzzInput(const ImageFuzzValues& values, const QByteArray& image);
 
 /// One input for the image readers: the values, then the bytes of an image file. Reads its
-/// metadata, JPEG coding and JPEG head (each must give sound values), decodes the image, probes
-/// its size, stamps a text onto it (TxtToPic) and the image onto itself
-/// (PicToPic). Checks that the probes never give a size beyond the decode limit nor one other than
-/// a decode's and that each stamp of a decodable image gives a PNG of its size. Returns the first
-/// broken promise, or empty.
+/// metadata, JPEG coding and JPEG head (each must give sound values), its JPEG coefficients
+/// (redrawn under a mark and written again, they must read back at their size), decodes the image,
+/// probes its size, stamps a text onto it (TxtToPic) and the image onto itself (PicToPic). Checks
+/// that the probes never give a size beyond the decode limit nor one other than a decode's and that
+/// each stamp of a decodable image gives a PNG of its size. Returns the first broken promise, or
+/// empty.
 QString FuzzImage(const QByteArray& data);

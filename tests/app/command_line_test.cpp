@@ -87,6 +87,9 @@ class CommandLineTest : public QObject {
     QTest::newRow("quality too high")
         << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--quality", "101"} << 2
         << "--quality must be a number from 0 to 100, or same.";
+    QTest::newRow("bad lossless way")
+        << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--lossless", "maybe"}
+        << 2 << "--lossless must be auto, never or always.";
     QTest::newRow("bad subsampling")
         << QStringList{render, "--layers", layers, in, "--out", "{dir}/o", "--subsampling", "411"}
         << 2 << "--subsampling must be 444, 422 or 420.";
@@ -172,7 +175,10 @@ class CommandLineTest : public QObject {
     QVERIFY(options);
     QCOMPARE(options->inputs, QStringList({"a.jpg", "b"}));
     QVERIFY(!options->format.has_value());
+    // No quality: a JPEG written as JPEG keeps its own and its coding, other outputs get 92.
     QCOMPARE(options->encoding.quality, std::optional<int>(92));
+    QVERIFY(options->encoding.keep_jpeg_quality);
+    QCOMPARE(options->encoding.lossless, LosslessMode::kAuto);
     QVERIFY(!options->encoding.subsampling);
     QVERIFY(!options->encoding.metadata.strip_metadata && !options->encoding.metadata.strip_gps);
     QCOMPARE(options->jobs, 6);
@@ -181,15 +187,19 @@ class CommandLineTest : public QObject {
     QVERIFY(!options->progress_json && options->inputs_from.isEmpty());
 
     const auto given =
-        ParseRenderOptions({"imarok", "render", "--layers", "l.zorv", "a.png", "-o", "x.jpg",
-                            "--format", "JPG", "--quality", "70", "-j2", "--suffix", "_s",
-                            "--overwrite", "--quiet", "--subsampling", "444", "--strip-gps"},
+        ParseRenderOptions({"imarok",  "render",        "--layers", "l.zorv",      "a.png",
+                            "-o",      "x.jpg",         "--format", "JPG",         "--quality",
+                            "70",      "-j2",           "--suffix", "_s",          "--overwrite",
+                            "--quiet", "--subsampling", "444",      "--strip-gps", "--lossless",
+                            "always"},
                            6);
     options = std::get_if<RenderOptions>(&given);
     QVERIFY(options);
     QCOMPARE(options->out_file, QStringLiteral("x.jpg"));
     QCOMPARE(options->format, MaybeFormat(ImageFormat::kJpeg));
     QCOMPARE(options->encoding.quality, std::optional<int>(70));
+    QVERIFY(!options->encoding.keep_jpeg_quality);
+    QCOMPARE(options->encoding.lossless, LosslessMode::kAlways);
     QCOMPARE(options->encoding.subsampling, std::optional(ChromaSubsampling::k444));
     QVERIFY(!options->encoding.metadata.strip_metadata && options->encoding.metadata.strip_gps);
     QCOMPARE(options->jobs, 2);

@@ -561,6 +561,15 @@ class RenderCommandTest : public QObject {
     QVERIFY(by_input.value(Path("in/gone.png")).value("output").isNull());
     QCOMPARE(by_input.value(Path("in/broken.jpg")).value("message").toString(),
              QStringLiteral("cannot be read as an image"));
+    // A written output says which way it went, and why the full way.
+    QCOMPARE(by_input.value(Path("in/a.png")).value("way").toString(), QStringLiteral("full"));
+    QCOMPARE(by_input.value(Path("in/a.png")).value("way_reason").toString(),
+             QStringLiteral("output not JPEG"));
+    // The text covers most of the small JPEG: re-encoding it whole is as quick.
+    QCOMPARE(by_input.value(Path("in/b.jpg")).value("way").toString(), QStringLiteral("full"));
+    QCOMPARE(by_input.value(Path("in/b.jpg")).value("way_reason").toString(),
+             QStringLiteral("marks cover too much"));
+    QVERIFY(!by_input.value(Path("in/broken.jpg")).contains("way"));
     QCOMPARE(FilesIn(Path("out")), QStringList({"a.png", "b.jpg", "c.png", "new\nline.png"}));
     QCOMPARE(ReadFile(Path("out/c.png")), QByteArray("earlier"));
   }

@@ -15,8 +15,8 @@ QByteArray Payload(const char* text, int size) { return QByteArray(text, size); 
 
 }  // namespace
 
-// What a photo's JPEG holds beyond its pixels survives `render`: its comments and makers'
-// segments byte for byte, its resolution and its sampling.
+// What a photo's JPEG holds beyond its pixels survives `render`, which keeps its coding: its
+// comments and makers' segments byte for byte, its resolution and its sampling.
 class RenderJpegPartsTest : public QObject {
   Q_OBJECT
 
@@ -43,8 +43,8 @@ class RenderJpegPartsTest : public QObject {
         {0xE3, Payload("META\0\0\x01\x02", 8)},
     };
     JpegFixture fixture;
-    fixture.width = 160;  // the layer lies well inside
-    fixture.height = 100;
+    fixture.width = 640;  // the layer lies well inside, on few of its MCUs
+    fixture.height = 400;
     fixture.density_unit = 1;
     fixture.x_density = fixture.y_density = 144;
     fixture.segments = {kept[0], {0xE2, Payload("MPF\0MM\0*\0\0\0\x08", 12)}, kept[1]};
@@ -57,6 +57,8 @@ class RenderJpegPartsTest : public QObject {
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QJsonObject line = QJsonDocument::fromJson(run.out.toUtf8()).object();
     QCOMPARE(line.value("status").toString(), QStringLiteral("written"));
+    // The photo kept its coding, and its parts all the same.
+    QCOMPARE(line.value("way").toString(), QStringLiteral("lossless"));
     QCOMPARE(line.value("message").toString(),
              QStringLiteral("left out the MPF index and the images it lists"));
 

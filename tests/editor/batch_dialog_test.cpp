@@ -172,7 +172,8 @@ class BatchDialogTest : public QObject {
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("quality");
     QTest::addColumn<QStringList>("render_options");
-    QTest::newRow("as input") << 0 << 92 << QStringList{};
+    // The window's quality is always given; render's default keeps a JPEG's own coding.
+    QTest::newRow("as input") << 0 << 92 << QStringList{"--quality", "92"};
     QTest::newRow("JPEG, quality 70, suffix, no GPS")
         << 2 << 70
         << QStringList{"--format", "jpg", "--quality", "70", "--suffix", "_s", "--strip-gps"};

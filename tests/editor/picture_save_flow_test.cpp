@@ -11,11 +11,13 @@
 #include <QImageReader>
 #include <QProgressBar>
 #include <QTest>
+#include <cstring>
 #include <exiv2/exiv2.hpp>
 
 #include "../app/cli_fixtures.h"
 #include "editor/image_open_dialog.h"
 #include "editor/preview_canvas.h"
+#include "engine/jpeg_coefficients.h"
 #include "jpeg_fixture.h"
 #include "offscreen_screen.h"
 #include "window_harness.h"
@@ -155,7 +157,8 @@ class PictureSaveFlowTest : public QObject {
   }
 
   // A JPEG saved from a JPEG keeps its comment and maker's segment byte for byte, its 144 dpi
-  // and its 4:2:2 sampling, as `render` keeps them; the MPF index is left out.
+  // and its 4:2:2 sampling, as `render` keeps them, and its coding outside the marks; the MPF
+  // index is left out.
   void SaveKeepsTheJpegParts() {
     Harness h;
     const QVector<JpegMarkerSegment> kept = {
@@ -192,6 +195,17 @@ class PictureSaveFlowTest : public QObject {
     QCOMPARE(JfifDensity(output), QStringLiteral("1 144 144"));
     QCOMPARE(SamplingFactors(output), QStringLiteral("2x1 1x1 1x1"));
     QVERIFY(RedPixels(QImage::fromData(output)) > 0);
+    // It keeps the photo's coding: far from the logo every block is the photo's own.
+    const JpegCoefficientsRead before = JpegCoefficients::Read(ReadFile(photo));
+    const JpegCoefficientsRead after = JpegCoefficients::Read(output);
+    QVERIFY(before.coefficients && after.coefficients);
+    for (int c = 0; c < 3; ++c) {
+      const JpegComponentGrid& grid = before.coefficients->Grid(c);
+      const int row = grid.blocks_down - 1;
+      const int column = grid.blocks_across - 1;
+      QVERIFY(std::memcmp(after.coefficients->Block(c, row, column),
+                          before.coefficients->Block(c, row, column), 64 * sizeof(short)) == 0);
+    }
   }
 
   // The edited layer the canvas shows but the list lacks goes into a save only when asked for.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,7 +28,52 @@ struct JpegFixture {
   int x_density = 1;
   int y_density = 1;
   QVector<JpegMarkerSegment> segments;  // written after the JFIF header, in order
+  QImage picture;  // the pixels (32-bit) to code; null: a pattern of the fixture's size
+  J_COLOR_SPACE colours = JCS_RGB;  // JCS_RGB (coded YCbCr), JCS_GRAYSCALE or JCS_CMYK
+  int quality = 90;
+  bool wide_tables = false;  // quantisation tables of 16-bit values where the quality needs them
+  bool progressive = false;
+  int restart_interval = 0;  // in MCUs
+  // More than 0: a progressive coding of this many scans at least, each colour's AC coefficients
+  // sent one by one (up to 64 per component) and then refined bit by bit.
+  int scans = 0;
 };
+
+// A progressive scan script of at least `count` scans (far more than an encoder writes).
+inline std::vector<jpeg_scan_info> ManyScans(int components, int count) {
+  std::vector<jpeg_scan_info> scans;
+  jpeg_scan_info dc{};
+  dc.comps_in_scan = components;
+  for (int c = 0; c < components; ++c) dc.component_index[c] = c;
+  dc.Al = 1;
+  scans.push_back(dc);
+  for (int c = 0; c < components; ++c) {
+    for (int k = 1; k < 64; ++k) {
+      jpeg_scan_info ac{};
+      ac.comps_in_scan = 1;
+      ac.component_index[0] = c;
+      ac.Ss = k;
+      ac.Se = k;
+      ac.Al = 1;
+      scans.push_back(ac);
+    }
+  }
+  dc.Ah = 1;
+  dc.Al = 0;
+  scans.push_back(dc);
+  for (int c = 0; c < components && static_cast<int>(scans.size()) < count; ++c) {
+    for (int k = 1; k < 64; ++k) {
+      jpeg_scan_info ac{};
+      ac.comps_in_scan = 1;
+      ac.component_index[0] = c;
+      ac.Ss = k;
+      ac.Se = k;
+      ac.Ah = 1;
+      scans.push_back(ac);
+    }
+  }
+  return scans;
+}
 
 inline QByteArray MakeJpeg(const JpegFixture& fixture) {
   jpeg_compress_struct info{};
@@ -37,14 +83,27 @@ inline QByteArray MakeJpeg(const JpegFixture& fixture) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &out, &size);
-  info.image_width = fixture.width;
-  info.image_height = fixture.height;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  const bool pictured = !fixture.picture.isNull();
+  const int width = pictured ? fixture.picture.width() : fixture.width;
+  const int height = pictured ? fixture.picture.height() : fixture.height;
+  const int components = fixture.colours == JCS_CMYK ? 4 : fixture.colours == JCS_GRAYSCALE ? 1 : 3;
+  error.emit_message = [](j_common_ptr, int) {};  // the coarse tables' caution is expected
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = components;
+  info.in_color_space = fixture.colours;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_set_quality(&info, fixture.quality, fixture.wide_tables ? FALSE : TRUE);
   info.comp_info[0].h_samp_factor = fixture.luma_h;
   info.comp_info[0].v_samp_factor = fixture.luma_v;
+  info.restart_interval = static_cast<unsigned>(fixture.restart_interval);
+  if (fixture.progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> scans;
+  if (fixture.scans > 0) {
+    scans = ManyScans(components, fixture.scans);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+  }
   info.density_unit = static_cast<UINT8>(fixture.density_unit);
   info.X_density = static_cast<UINT16>(fixture.x_density);
   info.Y_density = static_cast<UINT16>(fixture.y_density);
@@ -54,13 +113,22 @@ inline QByteArray MakeJpeg(const JpegFixture& fixture) {
                       reinterpret_cast<const JOCTET*>(segment.payload.constData()),
                       static_cast<unsigned>(segment.payload.size()));
   }
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(fixture.width) * 3);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
   while (info.next_scanline < info.image_height) {
     const int y = static_cast<int>(info.next_scanline);
-    for (int x = 0; x < fixture.width; ++x) {
-      row[x * 3] = static_cast<JSAMPLE>(x * 5);
-      row[x * 3 + 1] = static_cast<JSAMPLE>(y * 7);
-      row[x * 3 + 2] = static_cast<JSAMPLE>(120 + (x ^ y));
+    for (int x = 0; x < width; ++x) {
+      int channels[] = {x * 5, y * 7, 120 + (x ^ y), 0};
+      if (pictured) {
+        const QRgb pixel = fixture.picture.pixel(x, y);
+        channels[0] = qRed(pixel);
+        channels[1] = qGreen(pixel);
+        channels[2] = qBlue(pixel);
+      }
+      if (components == 1)
+        channels[0] = qGray(channels[0] & 255, channels[1] & 255, channels[2] & 255);
+      for (int c = 0; c < components; ++c) {
+        row[x * components + c] = static_cast<JSAMPLE>(channels[c]);
+      }
     }
     JSAMPROW pointer = row.data();
     jpeg_write_scanlines(&info, &pointer, 1);
