@@ -19,7 +19,6 @@
 #include "engine/drawn_area.h"
 #include "engine/font_lookup.h"
 #include "engine/image_codec.h"
-#include "engine/large_memory.h"
 #include "engine/layer_colour.h"
 #include "engine/layer_turn.h"
 #include "engine/picture_stamp.h"
@@ -31,21 +30,6 @@ QRandomGenerator SeededRandom(quint32 seed, quint64 key) {
 }
 
 namespace {
-
-// A clear canvas whose pages the system zeroes as they are first touched: building a stack
-// then costs memory and time only where layers draw, not over the whole canvas.
-QImage ClearCanvas(const QSize& size) {
-  LargeMemory pixels = AllocateLargeMemory(size_t(size.width()) * size_t(size.height()) * 4);
-  if (!pixels) return {};
-  auto owner = std::make_unique<LargeMemory>(std::move(pixels));
-  QImage canvas(
-      owner->get(), size.width(), size.height(), size.width() * 4,
-      QImage::Format_ARGB32_Premultiplied,
-      [](void* held) { delete static_cast<LargeMemory*>(held); }, owner.get());
-  if (canvas.isNull()) return {};
-  (void)owner.release();  // the image's clean-up owns it now
-  return canvas;
-}
 
 // Draws the layer alone onto the clear canvas and takes it off again: the pixels it drew, or none.
 std::optional<LayerPatch> TakeLayer(QImage& canvas, const PlacedLayer& placed,
