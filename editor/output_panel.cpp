@@ -2,9 +2,11 @@
 // Copyright 2026 the Imarok authors
 #include "editor/output_panel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -23,6 +25,11 @@ constexpr QRect kListPlace(11, 15, 821, 168);
 /// Where the buttons of the list's own edits begin, right of the exchange buttons.
 constexpr int kEditButtonsLeft = 482;
 constexpr int kButtonRowStep = 30;
+/// The title row: where its controls begin (right of the group's title), the room kept at its
+/// right end, and how narrow a box in it may become when the group narrows.
+constexpr int kTitleRowLeft = 60;
+constexpr int kTitleRowMargin = 8;
+constexpr int kNarrowestTitleBox = 70;
 
 // Each column's width in pixels, by LayerColumn, LayoutColumn and EffectColumn.
 constexpr std::array<int, kAllColumnCount> kColumnWidths = {
@@ -122,6 +129,7 @@ void OutputPanel::FitWidth(int width) {
       }
     }
   }
+  FitTitleRow(width);
   const bool wrap = width < kOneRowWidth;
   resize(width, height());
   list_->resize(width - (kOneRowWidth - kListPlace.width()),
@@ -130,6 +138,32 @@ void OutputPanel::FitWidth(int width) {
     button->move(
         wrap ? QPoint(place.x() - kEditButtonsLeft + kListPlace.x(), place.y() - kButtonRowStep)
              : place);
+  }
+}
+
+void OutputPanel::FitTitleRow(int width) {
+  if (title_row_.isEmpty()) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->y() == 0 && child->x() >= kTitleRowLeft) {
+        title_row_.append({child, child->geometry()});
+      }
+    }
+    std::sort(title_row_.begin(), title_row_.end(),
+              [](const auto& a, const auto& b) { return a.second.x() < b.second.x(); });
+  }
+  if (title_row_.isEmpty()) return;
+  // What does not fit is taken from the widest boxes: the recent lists first, then the presets.
+  int shortage = std::max(0, title_row_.last().second.right() + kTitleRowMargin - width);
+  int shift = 0;
+  for (const auto& [control, place] : title_row_) {
+    QRect fitted = place.translated(-shift, 0);
+    if (qobject_cast<QComboBox*>(control) && shortage > 0) {
+      const int given = std::min(shortage, std::max(0, place.width() - kNarrowestTitleBox));
+      fitted.setWidth(place.width() - given);
+      shortage -= given;
+      shift += given;
+    }
+    control->setGeometry(fitted);
   }
 }
 

@@ -62,4 +62,8 @@ class OutputPanel : public QGroupBox {
   QList<QPushButton*> exchange_buttons_;
   /// The list's buttons and their places in one row, as made.
   QList<std::pair<QPushButton*, QPoint>> edit_buttons_;
+  /// The title row's controls right of the group's title (the recent lists, "批量…", the
+  /// presets), left to right, and their places as made.
+  QList<std::pair<QWidget*, QRect>> title_row_;
+  void FitTitleRow(int width);
 };
