@@ -206,12 +206,13 @@ std::optional<QString> MakeOutputFolders(const RenderPlan& plan) {
   return std::nullopt;
 }
 
-QVector<RenderJob> ListRenderInputs(const QStringList& inputs) {
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs, bool recursive) {
   QSet<QString> input_keys;
   QVector<RenderJob> listed;
   qint64 number = 0;
   RenderOptions options;
   options.inputs = inputs;
+  options.recursive = recursive;
   for (const InputEntry& entry : ListInputs(inputs, options, input_keys)) {
     if (!entry.failure.isEmpty()) continue;
     RenderJob job;

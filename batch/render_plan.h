@@ -57,4 +57,4 @@ std::optional<QString> MakeOutputFolders(const RenderPlan& plan);
 /// The input files the arguments name, in the order render takes them: folders expanded as
 /// PlanRender expands them, sorted by path, each file once, with the number render gives each
 /// (RenderJob::number). Arguments that name nothing are left out. Reads the file system.
-QVector<RenderJob> ListRenderInputs(const QStringList& inputs);
+QVector<RenderJob> ListRenderInputs(const QStringList& inputs, bool recursive = false);

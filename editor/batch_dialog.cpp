@@ -39,6 +39,7 @@
 #include "editor/settings_store.h"
 #include "editor/ui_text.h"
 #include "engine/failure.h"
+#include "engine/text_template.h"
 #include "exchange/list_digest.h"
 #include "exchange/message_sink.h"
 
@@ -49,6 +50,8 @@ constexpr char kOutputKey[] = "batch_output";
 constexpr char kFormatKey[] = "batch_format";
 constexpr char kQualityKey[] = "batch_quality";
 constexpr char kSuffixKey[] = "batch_suffix";
+constexpr char kNameKey[] = "batch_name";
+constexpr char kRecursiveKey[] = "batch_recursive";
 constexpr char kOverwriteKey[] = "batch_overwrite";
 constexpr char kStripGpsKey[] = "batch_strip_gps";
 constexpr char kStripMetadataKey[] = "batch_strip_metadata";
@@ -137,6 +140,7 @@ BatchDialog::BatchDialog(std::function<QVector<LayerRow>()> rows, BatchPathChoos
   connect(inputs_->model(), &QAbstractItemModel::rowsInserted, this, &BatchDialog::ScheduleRefresh);
   connect(inputs_->model(), &QAbstractItemModel::rowsRemoved, this, &BatchDialog::ScheduleRefresh);
   connect(inputs_->model(), &QAbstractItemModel::modelReset, this, &BatchDialog::ScheduleRefresh);
+  connect(recursive_, &QCheckBox::toggled, this, &BatchDialog::ScheduleRefresh);
   resize(960, 880);
 }
 
@@ -198,6 +202,11 @@ void BatchDialog::BuildOutputs(QWidget* box) {
   form->addRow(UiText("质量"), quality_);
   suffix_ = Named(new QLineEdit(box), "batchSuffix");
   form->addRow(UiText("文件名后缀"), suffix_);
+  name_ = Named(new QLineEdit(box), "batchName");
+  name_->setPlaceholderText(QStringLiteral("{name}_{counter:1:4}"));
+  form->addRow(UiText("文件名模式"), name_);
+  recursive_ = Named(new QCheckBox(UiText("包括子文件夹"), box), "batchRecursive");
+  form->addRow(recursive_);
   overwrite_ = Named(new QCheckBox(UiText("替换已有文件"), box), "batchOverwrite");
   strip_gps_ = Named(new QCheckBox(UiText("去掉GPS位置"), box), "batchStripGps");
   strip_metadata_ =
@@ -290,7 +299,8 @@ void BatchDialog::showEvent(QShowEvent* event) {
 void BatchDialog::Refresh() {
   QStringList inputs;
   for (int i = 0; i < inputs_->count(); ++i) inputs << inputs_->item(i)->text();
-  preview_->Request(inputs, BuildPassInput(QString(), rows_(), PreviewMode::kListOnly).layers);
+  preview_->Request(inputs, BuildPassInput(QString(), rows_(), PreviewMode::kListOnly).layers,
+                    recursive_->isChecked());
 }
 
 void BatchDialog::AddInputs(const QStringList& paths) {
@@ -312,6 +322,8 @@ RenderOptions BatchDialog::Options() const {
   }
   options.encoding.subsampling = subsampling_;
   options.suffix = suffix_->text();
+  options.name_pattern = name_->text().trimmed();
+  options.recursive = recursive_->isChecked();
   options.overwrite = overwrite_->isChecked();
   options.encoding.metadata.strip_gps = strip_gps_->isChecked();
   options.encoding.metadata.strip_metadata = strip_metadata_->isChecked();
@@ -331,6 +343,10 @@ void BatchDialog::ApplyPreset(const PresetOutput& output) {
   if (output.quality) quality_->setValue(*output.quality ? std::max(1, **output.quality) : 0);
   if (output.subsampling) subsampling_ = output.subsampling;
   if (output.suffix) suffix_->setText(*output.suffix);
+  if (output.name) {
+    name_->setText(*output.name);
+    suffix_->clear();
+  }
   if (output.strip_gps) strip_gps_->setChecked(*output.strip_gps);
   if (output.strip_metadata) strip_metadata_->setChecked(*output.strip_metadata);
 }
@@ -347,6 +363,12 @@ void BatchDialog::Start() {
   if (rows.isEmpty()) missing << UiText("列表中没有图层，请先添加图层。");
   if (options.inputs.isEmpty()) missing << UiText("请添加要处理的图片或文件夹。");
   if (options.out_dir.isEmpty()) missing << UiText("请选择输出文件夹。");
+  if (!options.name_pattern.isEmpty() && !options.suffix.isEmpty()) {
+    missing << UiText("文件名模式和后缀不能同时使用。");
+  }
+  if (const QString problem = TemplateProblem(options.name_pattern); !problem.isEmpty()) {
+    missing << UiText("文件名模式有误：%1").arg(problem);
+  }
   if (!missing.isEmpty()) {
     messages_.ShowMessage(missing.join(QLatin1Char('\n')), UiText("批量处理"));
     return;
@@ -358,6 +380,10 @@ void BatchDialog::Start() {
   options.encoding.metadata.stamp = {ImarokTool(), ListDigest(rows)};
   const PassInput input = BuildPassInput(QString(), rows, PreviewMode::kListOnly);
   const RenderPlan plan = PlanRender(options);
+  if (const std::optional<QString> folder = MakeOutputFolders(plan)) {
+    messages_.ShowMessage(FolderProblem(*folder), UiText("批量处理"));
+    return;
+  }
   results_->setRowCount(0);
   summary_->clear();
   time_left_->clear();
@@ -446,6 +472,8 @@ void BatchDialog::Restore() {
   const int quality = settings_.Text(kQualityKey).toInt(&ok);
   if (ok) quality_->setValue(quality);
   suffix_->setText(settings_.Text(kSuffixKey));
+  name_->setText(settings_.Text(kNameKey));
+  recursive_->setChecked(settings_.Text(kRecursiveKey) == QLatin1String("1"));
   overwrite_->setChecked(settings_.Text(kOverwriteKey) == QLatin1String("1"));
   strip_gps_->setChecked(settings_.Text(kStripGpsKey) == QLatin1String("1"));
   strip_metadata_->setChecked(settings_.Text(kStripMetadataKey) == QLatin1String("1"));
@@ -458,6 +486,8 @@ void BatchDialog::Remember() const {
   settings_.SetText(kFormatKey, QString::number(format_->currentIndex()));
   settings_.SetText(kQualityKey, QString::number(quality_->value()));
   settings_.SetText(kSuffixKey, suffix_->text());
+  settings_.SetText(kNameKey, name_->text());
+  settings_.SetText(kRecursiveKey, Flag(recursive_->isChecked()));
   settings_.SetText(kOverwriteKey, Flag(overwrite_->isChecked()));
   settings_.SetText(kStripGpsKey, Flag(strip_gps_->isChecked()));
   settings_.SetText(kStripMetadataKey, Flag(strip_metadata_->isChecked()));

@@ -100,6 +100,8 @@ class BatchDialog : public QDialog {
   QComboBox* format_ = nullptr;
   QSpinBox* quality_ = nullptr;
   QLineEdit* suffix_ = nullptr;
+  QLineEdit* name_ = nullptr;       ///< render's --name pattern
+  QCheckBox* recursive_ = nullptr;  ///< render's --recursive
   QCheckBox* overwrite_ = nullptr;
   QCheckBox* strip_gps_ = nullptr;
   QCheckBox* strip_metadata_ = nullptr;

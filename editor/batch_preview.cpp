@@ -44,7 +44,8 @@ BatchPreview::~BatchPreview() {
   runner_.waitForDone();
 }
 
-void BatchPreview::Request(const QStringList& inputs, const QVector<PassLayer>& layers) {
+void BatchPreview::Request(const QStringList& inputs, const QVector<PassLayer>& layers,
+                           bool recursive) {
   *stop_ = true;
   stop_ = std::make_shared<std::atomic<bool>>(false);
   const quint64 generation = ++generation_;
@@ -57,9 +58,9 @@ void BatchPreview::Request(const QStringList& inputs, const QVector<PassLayer>& 
         },
         Qt::QueuedConnection);
   };
-  (void)QtConcurrent::run(&runner_, [this, inputs, layers, stop = stop_, deliver] {
+  (void)QtConcurrent::run(&runner_, [this, inputs, layers, recursive, stop = stop_, deliver] {
     if (*stop) return;
-    QVector<RenderJob> photos = ListRenderInputs(inputs);
+    QVector<RenderJob> photos = ListRenderInputs(inputs, recursive);
     if (photos.size() > kMaxPhotos) photos.resize(kMaxPhotos);
     QStringList paths;
     for (const RenderJob& photo : photos) paths << photo.input;

@@ -31,7 +31,7 @@ class BatchPreview : public QObject {
 
   /// Lists the inputs (files and folders, as render reads its arguments) and draws `layers` onto
   /// the first kMaxPhotos of them.
-  void Request(const QStringList& inputs, const QVector<PassLayer>& layers);
+  void Request(const QStringList& inputs, const QVector<PassLayer>& layers, bool recursive = false);
   /// Blocks until no request runs (tests and shutdown); delivers nothing itself.
   void WaitForIdle();
 

@@ -875,5 +875,21 @@ Save all the same?</translation>
         <source>预览（前 %1 张）</source>
         <translation>Preview (first %1 photos)</translation>
     </message>
+    <message>
+        <source>文件名模式</source>
+        <translation>Name pattern</translation>
+    </message>
+    <message>
+        <source>包括子文件夹</source>
+        <translation>Include sub-folders</translation>
+    </message>
+    <message>
+        <source>文件名模式和后缀不能同时使用。</source>
+        <translation>A name pattern and a suffix cannot be used together.</translation>
+    </message>
+    <message>
+        <source>文件名模式有误：%1</source>
+        <translation>The name pattern is wrong: %1</translation>
+    </message>
 </context>
 </TS>

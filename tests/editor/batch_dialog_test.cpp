@@ -177,6 +177,8 @@ class BatchDialogTest : public QObject {
     QTest::newRow("JPEG, quality 70, suffix, no GPS")
         << 2 << 70
         << QStringList{"--format", "jpg", "--quality", "70", "--suffix", "_s", "--strip-gps"};
+    QTest::newRow("names from a pattern")
+        << 1 << 92 << QStringList{"--format", "png", "--name", "{counter:1:3}_{name}"};
     QTest::newRow("WebP, same quality, no metadata")
         << 3 << 0 << QStringList{"--format",         "webp",     "--quality", "same",
                                  "--strip-metadata", "--suffix", "_s"};
@@ -192,6 +194,8 @@ class BatchDialogTest : public QObject {
     h.Find<QSpinBox>("batchQuality")->setValue(quality);
     const bool suffixed = render_options.contains(QStringLiteral("--suffix"));
     h.Find<QLineEdit>("batchSuffix")->setText(suffixed ? QStringLiteral("_s") : QString());
+    const qsizetype name = render_options.indexOf(QStringLiteral("--name"));
+    h.Find<QLineEdit>("batchName")->setText(name >= 0 ? render_options[name + 1] : QString());
     h.Find<QCheckBox>("batchStripGps")->setChecked(render_options.contains("--strip-gps"));
     h.Find<QCheckBox>("batchStripMetadata")
         ->setChecked(render_options.contains("--strip-metadata"));
@@ -212,6 +216,26 @@ class BatchDialogTest : public QObject {
       QVERIFY2(ReadFile(h.Path("window/" + name)) == ReadFile(h.Path("render/" + name)),
                qPrintable(name));
     }
+  }
+
+  // Sub-folders, as render --recursive reads them and writes their tree.
+  void WritesFolderTreesAsRender() {
+    BatchHarness h;
+    const QString layers = h.WriteLayers();
+    const QString photos = h.WritePhotos(2);
+    QVERIFY(QDir(photos).mkpath(QStringLiteral("sub")));
+    QVERIFY(Photo(60, 40, 5).save(photos + QStringLiteral("/sub/s.png")));
+    h.Find<QCheckBox>("batchRecursive")->setChecked(true);
+    h.Run({photos}, h.Path(QStringLiteral("window")));
+    QVERIFY(h.messages.Messages().isEmpty());
+    const CommandRun render =
+        ::Run({"render", "--layers", layers, photos, "--out", h.Path(QStringLiteral("render")),
+               "--quality", "92", "--recursive"});
+    QCOMPARE(render.status, 0);
+    QCOMPARE(FilesIn(h.Path(QStringLiteral("window/sub"))), QStringList{"s.png"});
+    QCOMPARE(ReadFile(h.Path(QStringLiteral("window/sub/s.png"))),
+             ReadFile(h.Path(QStringLiteral("render/sub/s.png"))));
+    QCOMPARE(FilesIn(h.Path(QStringLiteral("window"))), FilesIn(h.Path(QStringLiteral("render"))));
   }
 
   void ABrokenInputGetsItsRowAndTheBatchGoesOn() {
