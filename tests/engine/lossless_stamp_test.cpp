@@ -15,6 +15,7 @@
 #include "engine/lossless_way.h"
 #include "engine/prepared_layers.h"
 #include "engine/stamped_output.h"
+#include "image_compare.h"
 #include "jpeg_fixture.h"
 #include "test_images.h"
 #include "text_layers.h"
@@ -86,21 +87,6 @@ QString ExifValue(const QByteArray& jpeg, const char* key) {
   image->readMetadata();
   const auto found = image->exifData().findKey(Exiv2::ExifKey(key));
   return found == image->exifData().end() ? QString() : QString::fromStdString(found->toString());
-}
-
-double Psnr(const QImage& a, const QImage& b, QRect area) {
-  double sum = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-        sum += d * d;
-      }
-    }
-  }
-  const double mean = sum / (3.0 * area.width() * area.height());
-  return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 // The upright pixels put back as stored: the turn that undoes an orientation.

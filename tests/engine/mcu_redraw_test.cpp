@@ -16,6 +16,7 @@
 #include "engine/jpeg_coefficients.h"
 #include "engine/lossless_way.h"
 #include "engine/mcu_redraw.h"
+#include "image_compare.h"
 #include "test_images.h"
 
 namespace {
@@ -119,21 +120,6 @@ void DrawMarks(QImage& pixels, QPoint offset, const QVector<QRect>& marks) {
     painter.setPen(QPen(QColor(40, 40, 48), 3));
     painter.drawEllipse(mark.adjusted(3, 3, -3, -3));
   }
-}
-
-double Psnr(const QImage& a, const QImage& b, QRect area) {
-  double sum = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-        sum += d * d;
-      }
-    }
-  }
-  const double mean = sum / (3.0 * area.width() * area.height());
-  return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 bool InRegions(const QVector<QRect>& regions, QRect block) {

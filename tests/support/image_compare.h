@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 
 // Comparing images as drawn: every helper compares premultiplied ARGB, so the colour of a fully
 // transparent pixel is no difference, and an opaque image compares as its RGB.
@@ -54,4 +55,21 @@ inline QRect ChangedArea(const QImage& a, const QImage& b) {
     }
   }
   return box;
+}
+
+/// The peak signal-to-noise ratio of b against a over the area, in dB, over red, green and blue;
+/// 99 where they are equal.
+inline double Psnr(const QImage& a, const QImage& b, QRect area) {
+  double sum = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+        sum += d * d;
+      }
+    }
+  }
+  const double mean = sum / (3.0 * area.width() * area.height());
+  return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
