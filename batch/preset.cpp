@@ -109,25 +109,13 @@ PresetEntry EntryOf(const QFileInfo& file) {
   PresetEntry entry;
   entry.name = file.completeBaseName();
   entry.path = file.filePath();
-  const Result<QByteArray> bytes = ReadFileWithReason(entry.path);
-  if (!bytes) {
-    entry.problem = bytes.Why().detail;
+  const Result<Preset> preset = ReadPreset(entry.path);
+  if (!preset) {
+    entry.problem = preset.Why().detail;
     return entry;
   }
-  const Result<QString> text = DecodeLayerFileText(*bytes, LayerFileEncoding::kUnicode);
-  const Result<QVector<LayerRow>> rows =
-      text ? ParseLayerJson(*text) : Result<QVector<LayerRow>>(text.Why());
-  if (!rows) {
-    entry.problem = QStringLiteral("not a layer list: ") + rows.Why().detail;
-    return entry;
-  }
-  const Result<PresetOutput> output = ReadPresetOutput(*bytes);
-  if (!output) {
-    entry.problem = output.Why().detail;
-    return entry;
-  }
-  entry.layer_count = static_cast<int>(rows->size());
-  QStringList parts = OutputSummary(*output);
+  entry.layer_count = static_cast<int>(preset->rows.size());
+  QStringList parts = OutputSummary(preset->output);
   parts.prepend(entry.layer_count == 1 ? QStringLiteral("1 layer")
                                        : QStringLiteral("%1 layers").arg(entry.layer_count));
   entry.summary = parts.join(QStringLiteral(", "));
@@ -138,7 +126,7 @@ PresetEntry EntryOf(const QFileInfo& file) {
 
 QString PresetFolder() {
   QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  // The base directory specification: a relative path is ignored.
+  // As XDG says: a relative XDG_DATA_HOME is ignored.
   if (data.isEmpty() || QDir::isRelativePath(data)) {
     data = QDir::home().filePath(QStringLiteral(".local/share"));
   }
@@ -184,6 +172,20 @@ Result<PresetOutput> ReadPresetOutput(const QByteArray& bytes) {
     }
   }
   return output;
+}
+
+Result<Preset> ReadPreset(const QString& path) {
+  const Result<QByteArray> bytes = ReadFileWithReason(path);
+  if (!bytes) return bytes.Why();
+  const Result<QString> text = DecodeLayerFileText(*bytes, LayerFileEncoding::kUnicode);
+  Result<QVector<LayerRow>> rows =
+      text ? ParseLayerJson(*text) : Result<QVector<LayerRow>>(text.Why());
+  if (!rows) {
+    return Failure{rows.Why().kind, 0, QStringLiteral("not a layer list: ") + rows.Why().detail};
+  }
+  Result<PresetOutput> output = ReadPresetOutput(*bytes);
+  if (!output) return output.Why();
+  return Preset{std::move(*rows), std::move(*output)};
 }
 
 void ApplyPresetOutput(const PresetOutput& output, RenderOptions& options,

@@ -44,6 +44,16 @@ struct PresetOutput {
 /// holds an unknown option or a value the option refuses.
 Result<PresetOutput> ReadPresetOutput(const QByteArray& bytes);
 
+/// A preset as read: its layer list and the output options it fixes.
+struct Preset {
+  QVector<LayerRow> rows;
+  PresetOutput output;
+};
+
+/// Reads the preset file once: a failure with the system's reason, "not a layer list: ..." for
+/// a file that holds none, or the refusal of its "Output".
+Result<Preset> ReadPreset(const QString& path);
+
 /// Sets the options the preset fixes, except those `given` says the command line gave (by their
 /// command-line names): the command line wins.
 void ApplyPresetOutput(const PresetOutput& output, RenderOptions& options,

@@ -8,8 +8,6 @@
 
 #include "editor/preset_box.h"
 #include "editor/ui_text.h"
-#include "engine/image_codec.h"
-#include "exchange/layer_file.h"
 #include "exchange/message_sink.h"
 
 PresetFlow::PresetFlow(PresetBox* box, QPushButton* save, QPushButton* remove, PresetWindow window,
@@ -40,20 +38,15 @@ void PresetFlow::Refresh() {
 }
 
 void PresetFlow::Load(const QString& name) {
-  const QString path = PresetPath(name);
-  const Result<QByteArray> bytes = ReadFileWithReason(path);
-  const Result<QVector<LayerRow>> rows = bytes ? ReadLayerFile(path, LayerFileEncoding::kUnicode)
-                                               : Result<QVector<LayerRow>>(bytes.Why());
-  const Result<PresetOutput> output =
-      bytes ? ReadPresetOutput(*bytes) : Result<PresetOutput>(bytes.Why());
-  if (!rows || !output) {
-    const QString why = !rows ? rows.Why().detail : output.Why().detail;
-    messages_.ShowMessage(UiText("预设“%1”不能载入：%2").arg(name, why), UiText("出错了"));
+  const Result<Preset> preset = ReadPreset(PresetPath(name));
+  if (!preset) {
+    messages_.ShowMessage(UiText("预设“%1”不能载入：%2").arg(name, preset.Why().detail),
+                          UiText("出错了"));
     Refresh();
     return;
   }
-  window_.import_rows(*rows);
-  window_.apply_output(*output);
+  window_.import_rows(preset->rows);
+  window_.apply_output(preset->output);
   box_->setCurrentIndex(std::max(0, box_->findText(name)));
 }
 
