@@ -352,13 +352,19 @@ class BatchDialogTest : public QObject {
     h.Find<QLineEdit>("batchOutput")->setText(h.Path(QStringLiteral("out")));
     h.Click("batchStart");
     auto* left = h.Find<QLabel>("batchTimeLeft");
-    QTRY_VERIFY(!left->text().isEmpty() || !h.dialog.Running());
-    if (h.dialog.Running()) {
-      QVERIFY2(
-          QRegularExpression(QStringLiteral("^剩余约 \\d+:\\d\\d$")).match(left->text()).hasMatch(),
-          qPrintable(left->text()));
-    }
+    // Every text the label showed while photos were left, however fast the batch runs.
+    QStringList shown;
+    const QMetaObject::Connection watch =
+        QObject::connect(h.Find<QProgressBar>("batchProgress"), &QProgressBar::valueChanged,
+                         [&] { shown << left->text(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!h.dialog.Running(), 60'000);
     h.dialog.WaitForIdle();
+    QCoreApplication::processEvents();
+    QObject::disconnect(watch);
+    const QRegularExpression time_left(QStringLiteral("^剩余约 \\d+:\\d\\d$"));
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                         [&](const QString& text) { return time_left.match(text).hasMatch(); }),
+             qPrintable(shown.join(" | ")));
     QVERIFY(left->text().isEmpty());
   }
 
