@@ -57,18 +57,21 @@ void DrawMarks(QImage& pixels, QPoint offset, const QVector<QRect>& marks) {
   }
 }
 
+// The full way: the whole photo decoded, the two marks drawn, the whole photo encoded again.
+bool FullWay(const QByteArray& jpeg) {
+  QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
+  DrawMarks(canvas, QPoint(), TwoMarks(canvas.size()));
+  EncodeOptions options;
+  options.format = ImageFormat::kJpeg;
+  options.quality = 90;
+  options.may_be_transparent = false;
+  return EncodeImage(canvas, options).Ok();
+}
+
 void BenchPhoto(const QString& label, const QByteArray& jpeg, int runs) {
   BenchTable table(label);
   bool ok = true;
-  const BenchTiming full = Measure(runs, [&] {
-    QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
-    DrawMarks(canvas, QPoint(), TwoMarks(canvas.size()));
-    EncodeOptions options;
-    options.format = ImageFormat::kJpeg;
-    options.quality = 90;
-    options.may_be_transparent = false;
-    ok = EncodeImage(canvas, options).Ok() && ok;
-  });
+  const BenchTiming full = Measure(runs, [&] { ok = FullWay(jpeg) && ok; });
   const BenchTiming transcode = Measure(runs, [&] {
     const JpegCoefficientsRead read = JpegCoefficients::Read(jpeg);
     ok = read.coefficients && read.coefficients->Write(read.coefficients->Segments()) && ok;
@@ -119,15 +122,7 @@ void BenchShareSweep(const QByteArray& jpeg, int runs) {
   BenchTable table(QStringLiteral("Where the coefficient way stops paying, 1920×1080 baseline "
                                   "(limit now %1 %)")
                        .arg(kLosslessShareLimit * 100));
-  const BenchTiming full = Measure(runs, [&] {
-    QImage canvas = MakeCanvas(DecodeImageBytes(jpeg));
-    DrawMarks(canvas, QPoint(), TwoMarks(canvas.size()));
-    EncodeOptions options;
-    options.format = ImageFormat::kJpeg;
-    options.quality = 90;
-    options.may_be_transparent = false;
-    (void)EncodeImage(canvas, options).Ok();
-  });
+  const BenchTiming full = Measure(runs, [&] { (void)FullWay(jpeg); });
   table.AddTime("full way", full);
   for (const int percent : {5, 10, 20, 30, 40, 50, 70}) {
     double share = 0;

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 // jpeglib.h needs the declarations of stdio.h before it.
@@ -45,33 +46,29 @@ inline std::vector<jpeg_scan_info> ManyScans(int components, int count) {
   jpeg_scan_info dc{};
   dc.comps_in_scan = components;
   for (int c = 0; c < components; ++c) dc.component_index[c] = c;
+  // One scan per coefficient and component: the first pass at half precision (Al 1), the
+  // refinement (Ah 1) only as far as `count` needs.
+  const auto add_ac_scans = [&](int ah, int al, int up_to) {
+    for (int c = 0; c < components && static_cast<int>(scans.size()) < up_to; ++c) {
+      for (int k = 1; k < 64; ++k) {
+        jpeg_scan_info ac{};
+        ac.comps_in_scan = 1;
+        ac.component_index[0] = c;
+        ac.Ss = k;
+        ac.Se = k;
+        ac.Ah = ah;
+        ac.Al = al;
+        scans.push_back(ac);
+      }
+    }
+  };
   dc.Al = 1;
   scans.push_back(dc);
-  for (int c = 0; c < components; ++c) {
-    for (int k = 1; k < 64; ++k) {
-      jpeg_scan_info ac{};
-      ac.comps_in_scan = 1;
-      ac.component_index[0] = c;
-      ac.Ss = k;
-      ac.Se = k;
-      ac.Al = 1;
-      scans.push_back(ac);
-    }
-  }
+  add_ac_scans(0, 1, std::numeric_limits<int>::max());
   dc.Ah = 1;
   dc.Al = 0;
   scans.push_back(dc);
-  for (int c = 0; c < components && static_cast<int>(scans.size()) < count; ++c) {
-    for (int k = 1; k < 64; ++k) {
-      jpeg_scan_info ac{};
-      ac.comps_in_scan = 1;
-      ac.component_index[0] = c;
-      ac.Ss = k;
-      ac.Se = k;
-      ac.Ah = 1;
-      scans.push_back(ac);
-    }
-  }
+  add_ac_scans(1, 0, count);
   return scans;
 }
 
